@@ -1,13 +1,35 @@
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
+const logoFile = fileURLToPath(new URL('./assets/logo-notext.png', import.meta.url));
+const logoPaths = ['logo.png', 'app-icon.png'];
+
+// The logo is kept once in the sources; the page also needs it at two fixed root paths.
+function logoAliases(): Plugin {
+  return {
+    name: 'qurel-logo-aliases',
+    configureServer(server) {
+      server.middlewares.use((req, res, next) => {
+        if (!logoPaths.some((path) => req.url === `/${path}`)) return next();
+        res.setHeader('Content-Type', 'image/png');
+        res.end(readFileSync(logoFile));
+      });
+    },
+    generateBundle() {
+      const source = readFileSync(logoFile);
+      for (const fileName of logoPaths) this.emitFile({ type: 'asset', fileName, source });
+    },
+  };
+}
 
 export default defineConfig({
   root,
   base: '/',
-  plugins: [react()],
+  publicDir: false,
+  plugins: [react(), logoAliases()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
