@@ -1,0 +1,31 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { JobRecord } from '../service/records';
+import { fillEmptySelection, initialJobSelection, readSelectedJob, SELECTED_JOB_KEY, writeSelectedJob } from './selectedJob';
+
+const jobs = [{ id: 11, title: 'A', jd_text: 'x' }, { id: 'b', title: 'B', jd_text: 'y' }] as JobRecord[];
+
+describe('selected-job preference', () => {
+  beforeEach(() => sessionStorage.clear());
+
+  it('stores the id as text in window-lifetime storage', () => {
+    writeSelectedJob(42);
+    expect(sessionStorage.getItem(SELECTED_JOB_KEY)).toBe('42');
+    expect(localStorage.getItem(SELECTED_JOB_KEY)).toBeNull();
+    expect(readSelectedJob()).toBe('42');
+  });
+
+  it.each([
+    ['stored value wins, even for a deleted job', 'gone', jobs, 'gone'],
+    ['first job without a stored value', null, jobs, '11'],
+    ['empty without jobs', null, [], ''],
+  ])('%s', (_case, stored, list, expected) => {
+    if (stored !== null) writeSelectedJob(stored);
+    expect(initialJobSelection(list as JobRecord[])).toBe(expected);
+  });
+
+  it('fills an empty selection once jobs arrive', () => {
+    expect(fillEmptySelection('', [])).toBe('');
+    expect(fillEmptySelection('', jobs)).toBe('11');
+    expect(fillEmptySelection('b', jobs)).toBe('b');
+  });
+});
