@@ -1,0 +1,6 @@
+export * from './config';
+export * from './events';
+export * from './preferences';
+export * from './request';
+export * from './session';
+export type * from './records';

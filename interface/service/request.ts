@@ -1,0 +1,154 @@
+import { AUTH_EXPIRED, emitAppEvent } from './events';
+import type { LoginAnswer } from './records';
+import { serviceBaseUrl } from './config';
+import { SessionStore, tokenIsValid } from './session';
+
+/** Every failed call ends with one of these; its message is the text to show, unchanged. */
+export class RequestFailure extends Error {
+  override name = 'RequestFailure';
+}
+
+/** The text to show for any caught failure. */
+export function failureText(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+export const EXPIRED_TEXT = '登录状态已过期，请重新登录';
+
+export interface RequestOptions {
+  method?: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
+  body?: unknown;
+  headers?: Record<string, string>;
+}
+
+export function requestUrl(path: string): string {
+  return serviceBaseUrl() + (path.startsWith('/') ? path.slice(1) : path);
+}
+
+function signOut(): void {
+  SessionStore.clear();
+  emitAppEvent(AUTH_EXPIRED);
+}
+
+function isEmpty(value: unknown): boolean {
+  return value === undefined || value === null || value === '' || value === 0 || value === false;
+}
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+function asText(value: unknown, fallback: string): string {
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number') return String(value);
+  if (Array.isArray(value)) {
+    const parts = value.filter((item) => !isEmpty(item)).map((item) => asText(item, fallback));
+    return parts.length > 0 ? parts.join(',') : fallback;
+  }
+  if (isObject(value)) return errorText(value, fallback);
+  return fallback;
+}
+
+/** The message of a failed answer: `msg`, `detail`, the first member, a text or a list's first element. */
+export function errorText(parsed: unknown, fallback: string): string {
+  if (typeof parsed === 'string') return parsed === '' ? fallback : parsed;
+  if (Array.isArray(parsed)) return isEmpty(parsed[0]) ? fallback : asText(parsed[0], fallback);
+  if (isObject(parsed)) {
+    const firstKey = Object.keys(parsed)[0];
+    const candidates = [parsed.msg, parsed.detail, firstKey === undefined ? undefined : parsed[firstKey]];
+    const chosen = candidates.find((value) => !isEmpty(value));
+    return chosen === undefined ? fallback : asText(chosen, fallback);
+  }
+  return fallback;
+}
+
+function codeOf(parsed: unknown): number | null | undefined {
+  if (!isObject(parsed) || !('code' in parsed)) return undefined;
+  const code = parsed.code;
+  if (typeof code === 'number') return code;
+  if (typeof code === 'string' && code.trim() !== '') {
+    const value = Number(code);
+    return Number.isNaN(value) ? null : value;
+  }
+  return null;
+}
+
+function encodeBody(body: unknown): BodyInit | undefined {
+  if (body === undefined) return undefined;
+  if (body instanceof FormData) return body;
+  return JSON.stringify(body);
+}
+
+/** Sends one call to the service and unwraps its envelope. */
+export async function request<T = unknown>(path: string, options: RequestOptions = {}, authenticated = true): Promise<T> {
+  const headers: Record<string, string> = { ...(options.headers ?? {}) };
+  if (!(options.body instanceof FormData)) headers['Content-Type'] = 'application/json';
+
+  if (authenticated) {
+    const token = SessionStore.token();
+    if (!tokenIsValid(token)) {
+      signOut();
+      throw new RequestFailure(EXPIRED_TEXT);
+    }
+    headers.Authorization = `JWT ${token}`;
+  }
+
+  let response: Response;
+  let text: string;
+  try {
+    response = await fetch(requestUrl(path), { method: options.method ?? 'GET', headers, body: encodeBody(options.body) });
+    text = await response.text();
+  } catch {
+    throw new RequestFailure(`无法连接后端服务（${serviceBaseUrl()}），请确认服务已启动`);
+  }
+
+  let parsed: unknown;
+  if (text.trim() === '') {
+    parsed = {};
+  } else {
+    try {
+      parsed = JSON.parse(text);
+    } catch {
+      throw new RequestFailure(`服务返回了无法识别的数据（HTTP ${response.status}）`);
+    }
+  }
+
+  const code = codeOf(parsed);
+  const statusOk = response.status >= 200 && response.status <= 299;
+  if (!statusOk || (code !== undefined && code !== 2000)) {
+    if (response.status === 401 || code === 4001) signOut();
+    throw new RequestFailure(errorText(parsed, `请求失败（HTTP ${response.status}）`));
+  }
+
+  if (isObject(parsed) && 'data' in parsed) return parsed.data as T;
+  return parsed as T;
+}
+
+export function get<T = unknown>(path: string, authenticated = true): Promise<T> {
+  return request<T>(path, { method: 'GET' }, authenticated);
+}
+
+/** The body is sent as JSON text, or unchanged when it is a multipart form; pass {} for an empty body. */
+export function post<T = unknown>(path: string, body: unknown, authenticated = true): Promise<T> {
+  return request<T>(path, { method: 'POST', body }, authenticated);
+}
+
+export function patch<T = unknown>(path: string, body: unknown): Promise<T> {
+  return request<T>(path, { method: 'PATCH', body });
+}
+
+export function del<T = unknown>(path: string): Promise<T> {
+  return request<T>(path, { method: 'DELETE' });
+}
+
+export async function sendSmsCode(mobile: string): Promise<void> {
+  await post('send_phone_sms_code/', { mobile }, false);
+}
+
+/** Signs in; the answer is stored before it is returned, nothing is stored on failure. */
+export async function phoneLogin(mobile: string, smsCode: string): Promise<LoginAnswer> {
+  const answer = await post<LoginAnswer>('phone_login/', { mobile, sms_code: smsCode }, false);
+  SessionStore.save(isObject(answer) ? answer : {});
+  return answer;
+}

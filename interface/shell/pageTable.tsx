@@ -1,0 +1,47 @@
+import type { ReactNode } from 'react';
+import {
+  BookOpenCheck,
+  BriefcaseBusiness,
+  ChartNoAxesCombined,
+  FileText,
+  Gauge,
+  House,
+  MessageSquareText,
+  Mic,
+  Settings,
+  type LucideIcon,
+} from 'lucide-react';
+import type { PageId, PageProps } from './pageTypes';
+import { NotAvailablePage } from './NotAvailablePage';
+
+export interface PageEntry {
+  /** Sidebar label; pages without one show no title in the top bar. */
+  label?: string;
+  icon: LucideIcon;
+  render: (props: PageProps) => ReactNode;
+}
+
+// One line per page: a feature replaces its NotAvailablePage with its own view
+// (import it lazily with React.lazy; the page area renders inside Suspense).
+export const PAGES: Record<PageId, PageEntry> = {
+  home: { label: '首页', icon: House, render: () => <NotAvailablePage /> },
+  jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: () => <NotAvailablePage /> },
+  resume: { label: '我的简历', icon: FileText, render: () => <NotAvailablePage /> },
+  match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: () => <NotAvailablePage /> },
+  questions: { label: 'AI 面试题', icon: BookOpenCheck, render: () => <NotAvailablePage /> },
+  interview: { label: '模拟面试', icon: Mic, render: () => <NotAvailablePage /> },
+  records: { label: '面试记录', icon: MessageSquareText, render: () => <NotAvailablePage /> },
+  usage: { label: '用量统计', icon: Gauge, render: () => <NotAvailablePage /> },
+  smartAnswer: { icon: MessageSquareText, render: () => <NotAvailablePage /> },
+  profile: { icon: Settings, render: () => <NotAvailablePage /> },
+};
+
+/** Sidebar order. */
+export const SIDEBAR_PAGES: PageId[] = ['home', 'jobs', 'resume', 'match', 'questions', 'interview', 'records', 'usage'];
+
+/** Any unknown page id shows the settings page. */
+export function pageEntry(id: string): PageEntry {
+  return Object.prototype.hasOwnProperty.call(PAGES, id) ? PAGES[id as PageId] : PAGES.profile;
+}
+
+export type { PageId, PageProps };

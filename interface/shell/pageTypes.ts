@@ -1,0 +1,28 @@
+import type { AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeRecord } from '../service/records';
+
+export type PageId =
+  | 'home'
+  | 'jobs'
+  | 'resume'
+  | 'match'
+  | 'questions'
+  | 'interview'
+  | 'records'
+  | 'usage'
+  | 'smartAnswer'
+  | 'profile';
+
+/** What the main layout hands to every page: its read-only lists and three callbacks. */
+export interface PageProps {
+  jobs: JobRecord[];
+  resumes: ResumeRecord[];
+  questions: QuestionRecord[];
+  interviews: InterviewRecord[];
+  analyses: AnalysisRecord[];
+  /** Fetches all six lists again; resolves when the reload has ended (also after a failure). */
+  reload: () => Promise<void>;
+  /** Shows the text in the message banner for 3 seconds (failures and short success notes). */
+  fail: (message: string) => void;
+  /** Guarded navigation; resolves true when the page was switched. */
+  go: (page: PageId) => Promise<boolean>;
+}

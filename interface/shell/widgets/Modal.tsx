@@ -1,0 +1,38 @@
+import type { ReactNode } from 'react';
+import { createPortal } from 'react-dom';
+import { X } from 'lucide-react';
+
+export interface ModalProps {
+  title: ReactNode;
+  children: ReactNode;
+  onClose: () => void;
+  /** Extra class on the dialog, e.g. for another width. */
+  className?: string;
+}
+
+export function Modal({ title, children, onClose, className }: ModalProps) {
+  return createPortal(
+    <div
+      className="modal-mask"
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div
+        className={className ? `modal-dialog ${className}` : 'modal-dialog'}
+        role="dialog"
+        aria-modal="true"
+        onMouseDown={(event) => event.stopPropagation()}
+      >
+        <div className="modal-head">
+          <h2 className="modal-title">{title}</h2>
+          <button type="button" className="icon-button" aria-label="关闭" onClick={onClose}>
+            <X size={18} />
+          </button>
+        </div>
+        <div className="modal-body">{children}</div>
+      </div>
+    </div>,
+    document.body,
+  );
+}

@@ -1,0 +1,16 @@
+import './widgets.css';
+
+export { LoadingIndicator } from './LoadingIndicator';
+export { EmptyState, type EmptyStateProps } from './EmptyState';
+export { Modal, type ModalProps } from './Modal';
+export { SectionHeader, type SectionHeaderProps } from './SectionHeader';
+export { Pager, pageCount, type PagerProps } from './Pager';
+export { StatTile, type StatTileProps } from './StatTile';
+export { MiniBarChart, barHeights, type MiniBarChartProps } from './MiniBarChart';
+export { UsageTrendChart, trendPoints, type UsageTrendItem } from './UsageTrendChart';
+export { RadarChart, radarRadii, type RadarItem } from './RadarChart';
+export { ScoreRing, type ScoreRingProps } from './ScoreRing';
+export { DetailSection } from './DetailSection';
+export { BulletList } from './BulletList';
+export { Markdown, inlinePieces } from './Markdown';
+export { formatDateTime, formatDuration, formatThousands } from './text';
