@@ -1,0 +1,84 @@
+// The resume page: the file panel, the resume services and the online editor.
+import { useRef, useState } from 'react';
+import { ChartNoAxesCombined, LoaderCircle, Sparkles } from 'lucide-react';
+import { askConfirm } from '../platform';
+import { SessionStore } from '../service';
+import type { ResumeAnalysisReport } from '../service/records';
+import type { PageProps } from '../shell/pageTypes';
+import { SectionHeader } from '../shell/widgets';
+import { ResumeEditor } from './editor/ResumeEditor';
+import { EDITOR_SCROLL_DELAY_MS, analyseResume } from './optimization/analysis';
+import { OrderDialog } from './optimization/OrderDialog';
+import { ReportDialog } from './optimization/ReportDialog';
+import './resumes.css';
+
+export function ResumePage({ resumes, reload, fail, go }: PageProps) {
+  const current = resumes[0] ?? null;
+  const userMobile = SessionStore.user()?.mobile ?? '';
+  const [busy, setBusy] = useState(false);
+  const [report, setReport] = useState<ResumeAnalysisReport | null>(null);
+  const [ordering, setOrdering] = useState(false);
+  const [fillCount, setFillCount] = useState(0);
+  const editorSection = useRef<HTMLElement>(null);
+
+  const openEditor = () => {
+    void go('resume').then(() =>
+      setTimeout(() => editorSection.current?.scrollIntoView({ behavior: 'smooth', block: 'start' }), EDITOR_SCROLL_DELAY_MS),
+    );
+  };
+
+  const analyse = () =>
+    analyseResume({ current, askConfirm, openEditor, setBusy, showReport: setReport, reload, fail });
+
+  return (
+    <div className="resume-page">
+      <SectionHeader
+        title="我的简历"
+        subtitle="上传现有文件或直接维护在线简历，仅保留最新一份"
+        action={
+          <button type="button" className="resume-link-button resume-order-link" onClick={() => setOrdering(true)}>
+            人工优化简历
+          </button>
+        }
+      />
+      <div className="resume-top-row">
+        <div className="resume-files-slot" data-fill-count={fillCount} />
+        <section className="panel resume-services">
+          <SectionHeader title="简历服务" subtitle="基于当前简历的真实 AI 服务" />
+          <div className="resume-service-buttons">
+            <button type="button" className="resume-service" disabled={busy} onClick={() => void analyse()}>
+              <span className="resume-service-icon"><Sparkles size={18} aria-hidden="true" /></span>
+              <span className="resume-service-text">
+                <strong>{busy ? '正在分析…' : 'AI 分析简历'}</strong>
+                <span>结构、关键词与优化建议</span>
+              </span>
+            </button>
+            <button type="button" className="resume-service" onClick={() => void go('match')}>
+              <span className="resume-service-icon"><ChartNoAxesCombined size={18} aria-hidden="true" /></span>
+              <span className="resume-service-text">
+                <strong>岗位匹配度分析</strong>
+                <span>六维评估简历与岗位</span>
+              </span>
+            </button>
+          </div>
+        </section>
+      </div>
+      <section className="resume-editor-section" ref={editorSection}>
+        <ResumeEditor
+          key={`${current?.id ?? 'none'}:${fillCount}`}
+          resume={current}
+          userMobile={userMobile}
+          reload={reload}
+          fail={fail}
+        />
+      </section>
+      {busy && (
+        <div className="resume-busy" role="status">
+          <LoaderCircle size={16} className="spin" aria-hidden="true" />正在处理简历…
+        </div>
+      )}
+      {report && <ReportDialog report={report} onClose={() => setReport(null)} />}
+      {ordering && <OrderDialog userMobile={userMobile} fail={fail} onClose={() => setOrdering(false)} />}
+    </div>
+  );
+}

@@ -1,0 +1,94 @@
+// Autosave 800 ms after the last change, manual save, one save at a time (newest content last),
+// and a pending change saved when the editor goes away.
+import { useEffect, useRef, useState } from 'react';
+import { failureText, post } from '../../service';
+import type { RecordId, ResumeProfile, ResumeRecord } from '../../service/records';
+import { isObject } from '../profile';
+import { createSerialSaver } from './serialSaver';
+
+export const AUTOSAVE_DELAY_MS = 800;
+export const INITIAL_STATUS = '所有内容实时保存';
+
+type SaveKind = 'auto' | 'manual';
+
+function clock(now = new Date()): string {
+  return `${String(now.getHours()).padStart(2, '0')}:${String(now.getMinutes()).padStart(2, '0')}`;
+}
+
+interface SavingOptions {
+  resumeId: RecordId | null;
+  profile: ResumeProfile;
+  reload: () => Promise<void>;
+  fail: (message: string) => void;
+}
+
+export function useProfileSaving({ resumeId, profile, reload, fail }: SavingOptions) {
+  const [status, setStatus] = useState(INITIAL_STATUS);
+  const [manualSaving, setManualSaving] = useState(false);
+  const target = useRef(resumeId);
+  const latest = useRef(profile);
+  const observed = useRef(profile);
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const callbacks = useRef({ reload, fail });
+  callbacks.current = { reload, fail };
+  latest.current = profile;
+
+  const [saver] = useState(() =>
+    createSerialSaver<ResumeProfile>(async (value) => {
+      const id = target.current;
+      if (id !== null) {
+        await post(`resumes/${encodeURIComponent(String(id))}/update-profile/`, { parsed_data: value });
+      } else {
+        const created = await post<Partial<ResumeRecord> | null>('resumes/create-online/', { parsed_data: value });
+        // Later saves of this editor go to the created resume instead of creating another one.
+        if (isObject(created) && created.id !== undefined && created.id !== null) target.current = created.id as RecordId;
+      }
+      await callbacks.current.reload();
+    }),
+  );
+
+  const save = (kind: SaveKind, value: ResumeProfile) => {
+    if (kind === 'manual') setManualSaving(true);
+    setStatus(kind === 'manual' ? '正在手动保存…' : '正在保存…');
+    return saver
+      .save(value)
+      .then(
+        () => setStatus(`${kind === 'manual' ? '手动保存成功' : '已自动保存'} ${clock()}`),
+        (error: unknown) => {
+          setStatus('保存失败');
+          callbacks.current.fail(failureText(error));
+        },
+      )
+      .finally(() => {
+        if (kind === 'manual') setManualSaving(false);
+      });
+  };
+
+  useEffect(() => {
+    // Compared by identity, so the first observation (and a repeated mount) saves nothing.
+    if (observed.current === profile) return;
+    observed.current = profile;
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = setTimeout(() => {
+      timer.current = null;
+      void save('auto', latest.current);
+    }, AUTOSAVE_DELAY_MS);
+  });
+
+  useEffect(
+    () => () => {
+      if (timer.current === null) return;
+      clearTimeout(timer.current);
+      timer.current = null;
+      void save('auto', latest.current);
+    },
+    [],
+  );
+
+  return {
+    status,
+    setStatus,
+    manualSaving,
+    saveNow: () => save('manual', latest.current),
+  };
+}
