@@ -1,0 +1,187 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { del, get, patch, phoneLogin, post, request, requestUrl } from './request';
+import { configureServiceBaseUrl, normaliseBaseUrl, resolveServiceBaseUrl } from './config';
+import { SessionStore } from './session';
+import { tokenExpiringIn } from './testTokens';
+
+const BASE = 'https://svc.example.com/api/app/';
+
+interface Answer {
+  status?: number;
+  body?: string;
+}
+
+let fetchMock: ReturnType<typeof vi.fn>;
+let expiredEvents = 0;
+const countExpired = () => (expiredEvents += 1);
+
+function answer({ status = 200, body = '' }: Answer) {
+  fetchMock.mockResolvedValueOnce(new Response(body === '' ? null : body, { status }));
+}
+
+beforeEach(() => {
+  window.__QUREL_SERVICE_BASE_URL__ = BASE + '/';
+  configureServiceBaseUrl(false);
+  fetchMock = vi.fn();
+  vi.stubGlobal('fetch', fetchMock);
+  SessionStore.save({ access: tokenExpiringIn(3600), mobile: '13800000000' });
+  expiredEvents = 0;
+  window.addEventListener('qurel:auth-expired', countExpired);
+});
+
+afterEach(() => {
+  window.removeEventListener('qurel:auth-expired', countExpired);
+  vi.unstubAllGlobals();
+  delete window.__QUREL_SERVICE_BASE_URL__;
+  localStorage.clear();
+});
+
+describe('answers to results', () => {
+  it.each<[string, Answer, unknown]>([
+    ['envelope with null data', { body: '{"code":2000,"msg":"ok","data":null}' }, null],
+    ['code as text "2000" with a list', { body: '{"code":"2000","data":[1,2]}' }, [1, 2]],
+    ['empty body', { body: '' }, {}],
+    ['plain list', { body: '[{"id":1}]' }, [{ id: 1 }]],
+    ['object without code and data', { body: '{"id":3,"title":"x"}' }, { id: 3, title: 'x' }],
+    ['object with data but no code', { body: '{"data":{"a":1}}' }, { a: 1 }],
+    ['status 201 envelope', { status: 201, body: '{"code":2000,"data":"made"}' }, 'made'],
+  ])('%s', async (_name, reply, expected) => {
+    answer(reply);
+    await expect(get('jobs/')).resolves.toEqual(expected);
+  });
+});
+
+describe('answers to failure texts', () => {
+  it.each<[string, Answer, string]>([
+    ['status 400 with one member holding two texts', { status: 400, body: '{"mobile":["格式错误","必填"]}' }, '格式错误,必填'],
+    ['empty msg, no detail, first member code 5000', { body: '{"code":5000,"msg":""}' }, '5000'],
+    ['msg wins over detail', { body: '{"code":4000,"msg":"参数错误","detail":"d"}' }, '参数错误'],
+    ['detail when msg is missing', { status: 403, body: '{"detail":"无权访问"}' }, '无权访问'],
+    ['code null is failure', { body: '{"code":null,"msg":"坏了"}' }, '坏了'],
+    ['code empty text is failure', { body: '{"code":"","msg":"空码"}' }, '空码'],
+    ['HTML page on 502', { status: 502, body: '<html><body>Bad Gateway</body></html>' }, '服务返回了无法识别的数据（HTTP 502）'],
+    ['truncated JSON on 200', { body: '{"code":2000,"da' }, '服务返回了无法识别的数据（HTTP 200）'],
+    ['empty body on 404', { status: 404 }, '请求失败（HTTP 404）'],
+    ['bare text on 500', { status: 500, body: '"服务器开小差了"' }, '服务器开小差了'],
+    ['bare number on 500', { status: 500, body: '42' }, '请求失败（HTTP 500）'],
+    ['null on 500', { status: 500, body: 'null' }, '请求失败（HTTP 500）'],
+    ['list of texts on 400', { status: 400, body: '["第一条","第二条"]' }, '第一条'],
+    ['empty list on 400', { status: 400, body: '[]' }, '请求失败（HTTP 400）'],
+    ['all members empty', { status: 400, body: '{"msg":"","detail":null}' }, '请求失败（HTTP 400）'],
+    ['first member is an object', { status: 400, body: '{"errors":{"msg":"内层错误"}}' }, '内层错误'],
+  ])('%s', async (_name, reply, text) => {
+    answer(reply);
+    await expect(get('jobs/')).rejects.toThrow(text);
+    expect(SessionStore.token()).not.toBe('');
+  });
+
+  it('a refused connection names the normalised base URL', async () => {
+    fetchMock.mockRejectedValueOnce(new TypeError('Failed to fetch'));
+    await expect(get('jobs/')).rejects.toThrow(`无法连接后端服务（${BASE}），请确认服务已启动`);
+  });
+});
+
+describe('sign-in rules', () => {
+  it('a token expiring within 10 s is not sent: store cleared, event raised', async () => {
+    SessionStore.save({ access: tokenExpiringIn(5) });
+    await expect(get('jobs/')).rejects.toThrow('登录状态已过期，请重新登录');
+    expect(fetchMock).not.toHaveBeenCalled();
+    expect(SessionStore.token()).toBe('');
+    expect(expiredEvents).toBe(1);
+  });
+
+  it('code 4001 on status 200 signs out with the service message', async () => {
+    answer({ body: '{"code":4001,"msg":"登录已失效"}' });
+    await expect(get('jobs/')).rejects.toThrow('登录已失效');
+    expect(SessionStore.token()).toBe('');
+    expect(SessionStore.user()).toBeNull();
+    expect(expiredEvents).toBe(1);
+  });
+
+  it('a 401 clears the sign-in even on an unauthenticated call', async () => {
+    answer({ status: 401, body: '' });
+    await expect(post('send_phone_sms_code/', { mobile: '13800000000' }, false)).rejects.toThrow('请求失败（HTTP 401）');
+    expect(SessionStore.token()).toBe('');
+    expect(expiredEvents).toBe(1);
+  });
+
+  it('authenticated calls carry "JWT {token}"; unauthenticated ones no Authorization', async () => {
+    const token = SessionStore.token();
+    answer({ body: '[]' });
+    await get('jobs/');
+    expect(fetchMock.mock.calls[0][1].headers.Authorization).toBe(`JWT ${token}`);
+    answer({ body: '{}' });
+    await post('send_phone_sms_code/', { mobile: '1' }, false);
+    expect(fetchMock.mock.calls[1][1].headers.Authorization).toBeUndefined();
+  });
+
+  it('phone login stores the answer before returning it, and nothing on failure', async () => {
+    SessionStore.clear();
+    const token = tokenExpiringIn(3600);
+    answer({ body: JSON.stringify({ code: 2000, data: { mobile: '13900000000', token: { access: token } } }) });
+    const result = await phoneLogin('13900000000', '246810');
+    expect(result.mobile).toBe('13900000000');
+    expect(SessionStore.token()).toBe(token);
+    expect(JSON.parse(fetchMock.mock.calls[0][1].body)).toEqual({ mobile: '13900000000', sms_code: '246810' });
+
+    SessionStore.clear();
+    answer({ status: 400, body: '{"code":4000,"msg":"验证码错误"}' });
+    await expect(phoneLogin('13900000000', '000000')).rejects.toThrow('验证码错误');
+    expect(SessionStore.token()).toBe('');
+  });
+});
+
+describe('requests sent', () => {
+  it('GET carries JSON content type; multipart POST leaves the type to the client', async () => {
+    answer({ body: '[]' });
+    await get('jobs/');
+    const [, getInit] = fetchMock.mock.calls[0];
+    expect(getInit.method).toBe('GET');
+    expect(getInit.headers['Content-Type']).toBe('application/json');
+    expect(getInit.body).toBeUndefined();
+
+    const form = new FormData();
+    form.append('file', new Blob(['x']), 'a.pdf');
+    answer({ body: '{}' });
+    await post('resumes/', form);
+    const [, postInit] = fetchMock.mock.calls[1];
+    expect(postInit.headers['Content-Type']).toBeUndefined();
+    expect(postInit.body).toBe(form);
+  });
+
+  it('methods and bodies of post, patch, del and request', async () => {
+    for (let i = 0; i < 4; i += 1) answer({ body: '{}' });
+    await post('interviews/7/finish/', {});
+    await patch('questions/3/', { is_favorite: true });
+    await del('notices/9/');
+    await request('jobs/', {});
+    const calls = fetchMock.mock.calls.map(([url, init]) => [url, init.method, init.body]);
+    expect(calls).toEqual([
+      [`${BASE}interviews/7/finish/`, 'POST', '{}'],
+      [`${BASE}questions/3/`, 'PATCH', '{"is_favorite":true}'],
+      [`${BASE}notices/9/`, 'DELETE', undefined],
+      [`${BASE}jobs/`, 'GET', undefined],
+    ]);
+  });
+
+  it('a base URL ending in two slashes is used with one; a leading slash on the path changes nothing', () => {
+    expect(requestUrl('jobs/')).toBe(`${BASE}jobs/`);
+    expect(requestUrl('/jobs/')).toBe(`${BASE}jobs/`);
+  });
+});
+
+describe('base URL resolution', () => {
+  it.each([
+    [{ injected: 'https://a.example/api/app//', hosted: true, origin: 'qurel://localhost' }, 'https://a.example/api/app/'],
+    [{ hosted: true, origin: 'qurel://localhost' }, 'http://127.0.0.1:8780/api/app/'],
+    [{ hosted: true, buildDefault: 'https://b.example/api/app', origin: 'qurel://localhost' }, 'https://b.example/api/app/'],
+    [{ hosted: false, origin: 'http://127.0.0.1:8791' }, 'http://127.0.0.1:8791/api/app/'],
+    [{ injected: '', hosted: false, origin: 'http://localhost:5173' }, 'http://localhost:5173/api/app/'],
+  ])('%o gives %s', (sources, expected) => {
+    expect(resolveServiceBaseUrl(sources)).toBe(expected);
+  });
+
+  it('normalises runs of trailing slashes to one', () => {
+    expect(normaliseBaseUrl('https://x/api/app///')).toBe('https://x/api/app/');
+  });
+});
