@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { lazy, type ReactNode } from 'react';
 import {
   BookOpenCheck,
   BriefcaseBusiness,
@@ -14,6 +14,8 @@ import {
 import type { PageId, PageProps } from './pageTypes';
 import { NotAvailablePage } from './NotAvailablePage';
 
+const JobsPage = lazy(() => import('../jobs/JobsPage').then((m) => ({ default: m.JobsPage })));
+
 export interface PageEntry {
   /** Sidebar label; pages without one show no title in the top bar. */
   label?: string;
@@ -25,7 +27,7 @@ export interface PageEntry {
 // (import it lazily with React.lazy; the page area renders inside Suspense).
 export const PAGES: Record<PageId, PageEntry> = {
   home: { label: '首页', icon: House, render: () => <NotAvailablePage /> },
-  jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: () => <NotAvailablePage /> },
+  jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: (p) => <JobsPage {...p} /> },
   resume: { label: '我的简历', icon: FileText, render: () => <NotAvailablePage /> },
   match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: () => <NotAvailablePage /> },
   questions: { label: 'AI 面试题', icon: BookOpenCheck, render: () => <NotAvailablePage /> },
