@@ -7,6 +7,7 @@ import type { ResumeAnalysisReport } from '../service/records';
 import type { PageProps } from '../shell/pageTypes';
 import { SectionHeader } from '../shell/widgets';
 import { ResumeEditor } from './editor/ResumeEditor';
+import { ResumeFilesPanel } from './files';
 import { EDITOR_SCROLL_DELAY_MS, analyseResume } from './optimization/analysis';
 import { OrderDialog } from './optimization/OrderDialog';
 import { ReportDialog } from './optimization/ReportDialog';
@@ -42,7 +43,14 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
         }
       />
       <div className="resume-top-row">
-        <div className="resume-files-slot" data-fill-count={fillCount} />
+        <ResumeFilesPanel
+          resume={current}
+          busy={busy}
+          setBusy={setBusy}
+          reload={reload}
+          fail={fail}
+          onProfileFilled={() => setFillCount((count) => count + 1)}
+        />
         <section className="panel resume-services">
           <SectionHeader title="简历服务" subtitle="基于当前简历的真实 AI 服务" />
           <div className="resume-service-buttons">

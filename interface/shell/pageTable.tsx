@@ -15,6 +15,7 @@ import type { PageId, PageProps } from './pageTypes';
 import { NotAvailablePage } from './NotAvailablePage';
 
 const JobsPage = lazy(() => import('../jobs/JobsPage').then((m) => ({ default: m.JobsPage })));
+const ResumePage = lazy(() => import('../resumes/ResumePage').then((m) => ({ default: m.ResumePage })));
 
 export interface PageEntry {
   /** Sidebar label; pages without one show no title in the top bar. */
@@ -28,7 +29,7 @@ export interface PageEntry {
 export const PAGES: Record<PageId, PageEntry> = {
   home: { label: '首页', icon: House, render: () => <NotAvailablePage /> },
   jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: (p) => <JobsPage {...p} /> },
-  resume: { label: '我的简历', icon: FileText, render: () => <NotAvailablePage /> },
+  resume: { label: '我的简历', icon: FileText, render: (p) => <ResumePage {...p} /> },
   match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: () => <NotAvailablePage /> },
   questions: { label: 'AI 面试题', icon: BookOpenCheck, render: () => <NotAvailablePage /> },
   interview: { label: '模拟面试', icon: Mic, render: () => <NotAvailablePage /> },

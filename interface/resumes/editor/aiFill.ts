@@ -3,8 +3,7 @@
 import { post } from '../../service';
 import type { ResumeRecord } from '../../service/records';
 import { isObject, type LooseObject } from '../profile';
-import { isPdfResume } from '../files/address';
-import { extractPdfText, resolveResumeAddress } from '../files/resumeFile';
+import { extractPdfText, isPdfResume, resolveResumeAddress } from '../files';
 
 export const NO_RESUME = '请先上传 PDF 或图片简历';
 export const FILL_FAILURE_PREFIX = '解析并填充失败：';
