@@ -370,6 +370,7 @@ export interface QuotaRecord {
   member_level?: string;
   member_expire_at?: string | null;
   interview_minutes_remaining?: number;
+  interview_seconds_remaining?: number;
   token_used?: number;
   token_limit?: number;
 }

@@ -1,0 +1,32 @@
+import type { FastifyReply, FastifyRequest } from 'fastify';
+import type { ServiceLog } from './log.ts';
+import type { ServiceConfig } from './config.ts';
+import type { Failure } from './http/result.ts';
+import { guarded, type SignedInUser } from './http/routing.ts';
+import type { TokenIssuer } from './http/tokens.ts';
+import type { AiProvider } from './ai/index.ts';
+import type { SpeechSynthesizer } from './speech/synthesize.ts';
+import type { Stores } from './store/index.ts';
+import type { UsageMeter } from './usage.ts';
+
+export interface ServiceContext {
+  config: ServiceConfig;
+  stores: Stores;
+  tokens: TokenIssuer;
+  log: ServiceLog;
+  ai: AiProvider;
+  speech: SpeechSynthesizer;
+  usage: UsageMeter;
+  /** Folder of uploaded files inside the data directory. */
+  filesDir: string;
+  /** Keyed hash of an SMS code, so stored codes are useless without the service's secret. */
+  hashSmsCode(mobile: string, code: string): string;
+}
+
+export type SignedInHandler<T> = (request: FastifyRequest, user: SignedInUser) => T | Failure | Promise<T | Failure>;
+
+/** Wraps a handler that needs a signed-in user. */
+export const signedIn = <T>(ctx: ServiceContext, handler: SignedInHandler<T>) =>
+  guarded(ctx.tokens, ctx.stores.users, handler) as (request: FastifyRequest, reply: FastifyReply) => Promise<FastifyReply>;
+
+export const params = (request: FastifyRequest): Record<string, string> => request.params as Record<string, string>;

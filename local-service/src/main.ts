@@ -1,0 +1,24 @@
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { configFromEnv } from './config.ts';
+import { consoleLog } from './log.ts';
+import { buildApp } from './server.ts';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+async function main(): Promise<void> {
+  const config = configFromEnv(process.env, repoRoot);
+  const app = await buildApp(config, { log: consoleLog });
+  const stop = () => {
+    app.close().then(() => process.exit(0), () => process.exit(1));
+  };
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+  const address = await app.listen({ port: config.port, host: config.host });
+  consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，数据目录 ${config.dataDir}${config.dev ? '，开发接口已开启' : ''})`);
+}
+
+main().catch((error: unknown) => {
+  process.stderr.write(`本地服务启动失败：${error instanceof Error ? error.message : String(error)}\n`);
+  process.exit(1);
+});

@@ -1,0 +1,122 @@
+import fs from 'node:fs';
+import path from 'node:path';
+import { SignJWT } from 'jose';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startService, type TestService } from '../testing/service.ts';
+
+describe('sign-in with a fixed code', () => {
+  let service: TestService;
+  beforeAll(async () => {
+    service = await startService();
+  });
+  afterAll(() => service.close());
+
+  it.each([
+    ['empty', '', '请输入手机号'],
+    ['ten digits', '1380013800', '请输入正确的 11 位手机号'],
+    ['not mainland', '23800138000', '请输入正确的 11 位手机号'],
+    ['letters', '1380013800a', '请输入正确的 11 位手机号'],
+    ['a number', 13800138000, '手机号格式不正确'],
+  ])('refuses a mobile that is %s', async (_case, mobile, msg) => {
+    const answer = await service.call('POST', 'send_phone_sms_code/', { mobile });
+    expect(answer).toMatchObject({ status: 400, code: 4000, msg });
+  });
+
+  it('sends one code per mobile per minute', async () => {
+    expect((await service.call('POST', 'send_phone_sms_code/', { mobile: '13900000001' })).code).toBe(2000);
+    const again = await service.call('POST', 'send_phone_sms_code/', { mobile: '13900000001' });
+    expect(again.status).toBe(429);
+    expect(again.msg).toMatch(/^验证码发送过于频繁，请 \d+ 秒后再试$/);
+  });
+
+  it('creates the user on first sign-in and answers the record with token.access', async () => {
+    const first = await service.call<Record<string, unknown>>('POST', 'phone_login/', { mobile: '13900000002', sms_code: '246810' });
+    expect(first.code).toBe(2000);
+    expect(first.data).toMatchObject({ mobile: '13900000002', gender: 0, token: { access: expect.any(String) } });
+    const token = (first.data.token as { access: string }).access;
+    const payload = JSON.parse(Buffer.from(token.split('.')[1], 'base64url').toString());
+    expect(payload.exp - Math.floor(Date.now() / 1000)).toBeGreaterThan(3500);
+    const second = await service.call<Record<string, unknown>>('POST', 'phone_login/', { mobile: '13900000002', sms_code: '246810' });
+    expect(second.data.id).toBe(first.data.id);
+  });
+
+  it('answers every list empty for a new user', async () => {
+    const token = await service.signIn('13900000003');
+    for (const list of ['jobs/', 'resumes/', 'questions/', 'interviews/', 'analyses/', 'notices/']) {
+      expect(await service.call('GET', list, undefined, token)).toMatchObject({ status: 200, code: 2000, data: [] });
+    }
+  });
+
+  it('refuses missing, forged and expired tokens with 4001', async () => {
+    const token = await service.signIn('13900000004');
+    const secret = new TextEncoder().encode(fs.readFileSync(path.join(service.dataDir, 'jwt-secret'), 'utf8').trim());
+    const userId = JSON.parse(Buffer.from(token.split('.')[1], 'base64url').toString()).sub;
+    const expired = await new SignJWT({}).setProtectedHeader({ alg: 'HS256' }).setSubject(userId).setExpirationTime(Math.floor(Date.now() / 1000) - 5).sign(secret);
+    const forged = await new SignJWT({}).setProtectedHeader({ alg: 'HS256' }).setSubject(userId).setExpirationTime('1h').sign(new TextEncoder().encode('x'.repeat(64)));
+    const [head, body] = token.split('.');
+    const unsigned = `${head}.${body}.`;
+    for (const bad of [undefined, expired, forged, unsigned, 'garbage']) {
+      expect(await service.call('GET', 'jobs/', undefined, bad)).toMatchObject({ status: 401, code: 4001 });
+    }
+    expect((await service.call('GET', 'jobs/', undefined, token)).code).toBe(2000);
+  });
+
+  it.each([
+    ['malformed JSON', 'POST', 'phone_login/', '{"mobile":', 400, 4000],
+    ['a JSON list', 'POST', 'phone_login/', '[1,2]', 400, 4000],
+    ['an unknown path', 'GET', 'no-such-thing/', undefined, 404, 4004],
+  ])('answers %s with an envelope', async (_case, method, route, body, status, code) => {
+    const answer = await service.call(method, route, body);
+    expect(answer.status).toBe(status);
+    expect(answer.code).toBe(code);
+    expect(answer.msg).toMatch(/[\u4e00-\u9fff]/);
+  });
+
+  it('allows the desktop origin by CORS and no other', async () => {
+    const preflight = (origin: string) =>
+      fetch(`${service.base}/api/app/jobs/`, {
+        method: 'OPTIONS',
+        headers: { Origin: origin, 'Access-Control-Request-Method': 'GET', 'Access-Control-Request-Headers': 'authorization,content-type' },
+      });
+    expect((await preflight('qurel://localhost')).headers.get('access-control-allow-origin')).toBe('qurel://localhost');
+    expect((await preflight('https://evil.example')).headers.get('access-control-allow-origin')).toBeNull();
+  });
+});
+
+describe('sign-in with random codes', () => {
+  let service: TestService;
+  const lines: string[] = [];
+  const codeOf = (mobile: string) => lines.filter((line) => line.startsWith(`[sms] ${mobile} `)).pop()?.split(' ').pop() ?? '';
+  beforeAll(async () => {
+    service = await startService({ fixedSmsCode: '' }, { log: { info: (line) => lines.push(line), error: () => undefined } });
+  });
+  afterAll(() => service.close());
+
+  it('logs the code, accepts it once, and keeps only its hash', async () => {
+    await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000001' });
+    const code = codeOf('13700000001');
+    expect(code).toMatch(/^\d{6}$/);
+    const wrong = code === '000000' ? '111111' : '000000';
+    expect((await service.call('POST', 'phone_login/', { mobile: '13700000001', sms_code: wrong })).msg).toBe('验证码错误，请重新输入');
+    expect((await service.call('POST', 'phone_login/', { mobile: '13700000001', sms_code: code })).code).toBe(2000);
+    expect((await service.call('POST', 'phone_login/', { mobile: '13700000001', sms_code: code })).status).toBe(400);
+    for (const file of ['service.sqlite3', 'service.sqlite3-wal'].map((name) => path.join(service.dataDir, name))) {
+      if (fs.existsSync(file)) expect(fs.readFileSync(file).includes(Buffer.from(code))).toBe(false);
+    }
+  });
+
+  it('locks a mobile after five wrong codes', async () => {
+    await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000002' });
+    const code = codeOf('13700000002');
+    const wrong = code === '000000' ? '111111' : '000000';
+    for (let attempt = 0; attempt < 5; attempt += 1) {
+      expect((await service.call('POST', 'phone_login/', { mobile: '13700000002', sms_code: wrong })).status).toBe(400);
+    }
+    const locked = await service.call('POST', 'phone_login/', { mobile: '13700000002', sms_code: code });
+    expect(locked).toMatchObject({ status: 429, msg: '验证码错误次数过多，请 10 分钟后再试' });
+  });
+
+  it('keeps the signing secret private to the owner', () => {
+    expect(fs.statSync(path.join(service.dataDir, 'jwt-secret')).mode & 0o777).toBe(0o600);
+  });
+});

@@ -1,0 +1,183 @@
+import type { FastifyInstance } from 'fastify';
+import type { InterviewReply, TranscriptMessage } from '../../../interface/service/records.ts';
+import type { InterviewerScript } from '../ai/index.ts';
+import { params, signedIn, type ServiceContext } from '../context.ts';
+import { BodyReader, pathId } from '../http/reader.ts';
+import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
+import { checkTake, readWav } from '../speech/wav.ts';
+import type { InterviewState } from '../store/interviews.ts';
+
+const INTERVIEW_TYPES = new Set(['voice', 'video', 'text']);
+const MAX_DAY_SECONDS = 24 * 3600;
+const MAX_MESSAGES = 400;
+const MAX_MESSAGE_CHARS = 10000;
+const PCM_BYTES_PER_SECOND = 16000 * 2;
+
+const missing = notFound('面试记录');
+const finished = fail(409, '面试已结束，无法继续作答');
+const minutesUsedUp = fail(402, '模拟面试时长已用完，请购买权益后继续');
+
+/** Reads a sent transcript; only assistant and user messages with text content are accepted. */
+function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
+  const list = reader.list('transcript', '面试对话', MAX_MESSAGES);
+  if (list === undefined || reader.failure) return undefined;
+  const messages: TranscriptMessage[] = [];
+  for (const item of list) {
+    const message = item as { role?: unknown; content?: unknown } | null;
+    if (typeof message !== 'object' || message === null || (message.role !== 'assistant' && message.role !== 'user') || typeof message.content !== 'string') {
+      reader.failure = fail(400, '面试对话格式不正确');
+      return undefined;
+    }
+    if (message.content.length > MAX_MESSAGE_CHARS) {
+      reader.failure = fail(413, `单条对话不能超过 ${MAX_MESSAGE_CHARS} 个字符`);
+      return undefined;
+    }
+    messages.push({ role: message.role, content: message.content });
+  }
+  return messages;
+}
+
+export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+  const { interviews, jobs, quota } = ctx.stores;
+
+  const load = (request: Parameters<Parameters<typeof signedIn>[1]>[0], userId: number): InterviewState | Failure => {
+    const id = pathId(params(request).id);
+    return (id !== null && interviews.state(userId, id)) || missing;
+  };
+
+  /** Minutes are charged by the time elapsed since the interview started. */
+  const charge = (userId: number, state: InterviewState): number => {
+    const elapsed = Math.min(MAX_DAY_SECONDS, Math.floor((Date.now() - state.startedAt) / 1000));
+    if (elapsed > state.chargedSeconds) {
+      quota.chargeSeconds(userId, elapsed - state.chargedSeconds);
+      interviews.setCharged(userId, Number(state.record.id), elapsed);
+    }
+    return elapsed;
+  };
+
+  app.get('/api/app/interviews/', signedIn(ctx, (_request, user) => interviews.list(user.id)));
+
+  app.post(
+    '/api/app/interviews/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
+      const type = reader.text('interview_type', { label: '面试形式', max: 20, trim: true }) || 'voice';
+      if (reader.failure) return reader.failure;
+      if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
+      const job = jobs.get(user.id, jobId);
+      if (!job) return notFound('岗位');
+      const record = interviews.create(user.id, {
+        job: jobId,
+        job_title: job.title,
+        job_company: job.company ?? '',
+        interview_type: type,
+      });
+      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job });
+      interviews.saveTurn(user.id, Number(record.id), [], script);
+      return record;
+    }),
+  );
+
+  app.get(
+    '/api/app/interviews/:id/',
+    signedIn(ctx, (request, user) => {
+      const state = load(request, user.id);
+      return isFailure(state) ? state : state.record;
+    }),
+  );
+
+  app.delete(
+    '/api/app/interviews/:id/',
+    signedIn(ctx, (request, user) => {
+      const id = pathId(params(request).id);
+      return id !== null && interviews.remove(user.id, id) ? null : missing;
+    }),
+  );
+
+  app.post(
+    '/api/app/interviews/:id/reply/',
+    signedIn(ctx, async (request, user): Promise<InterviewReply | Failure> => {
+      const reader = new BodyReader(request.body);
+      const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
+      reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
+      reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
+      reader.optionalText('answer_detail', { label: '回答详细程度', max: 20 });
+      if (reader.failure) return reader.failure;
+      const state = load(request, user.id);
+      if (isFailure(state)) return state;
+      if (state.record.status === 'completed') return finished;
+      charge(user.id, state);
+      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
+
+      const transcript = [...(state.record.transcript ?? [])];
+      let script = state.script as unknown as InterviewerScript;
+      let message: string;
+      const last = transcript[transcript.length - 1];
+      if (answer.trim() === '' && last?.role === 'assistant') {
+        // Asking again without an answer repeats the open question instead of moving on.
+        message = last.content;
+      } else {
+        if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
+        const turn = await ctx.ai.interviewerTurn(script, answer);
+        script = turn.script;
+        message = turn.message;
+        transcript.push({ role: 'assistant', content: message });
+        interviews.saveTurn(user.id, Number(state.record.id), transcript, script);
+        ctx.usage.record(user.id, 'interview_chat', answer, message);
+      }
+      const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);
+      return { transcript, ...(audio ?? { audio_base64: '' }) };
+    }),
+  );
+
+  app.post(
+    '/api/app/interviews/:id/finish/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const sent = readTranscript(reader);
+      const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
+      if (reader.failure) return reader.failure;
+      const state = load(request, user.id);
+      if (isFailure(state)) return state;
+      // Finishing twice is harmless: the first review stands.
+      if (state.record.status === 'completed') return state.record;
+      const elapsed = charge(user.id, state);
+      const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
+      const job = state.jobId !== null ? jobs.get(user.id, state.jobId) : null;
+      const { score, review } = await ctx.ai.reviewInterview(job, transcript);
+      ctx.usage.record(user.id, 'interview_review', transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
+      return interviews.complete(user.id, Number(state.record.id), {
+        transcript,
+        duration_seconds: duration ?? elapsed,
+        score,
+        review,
+      }) ?? missing;
+    }),
+  );
+
+  app.post(
+    '/api/app/interviews/:id/transcribe/',
+    { bodyLimit: 48 * 1024 * 1024 },
+    signedIn(ctx, (request, user) => {
+      const reader = new BodyReader(request.body);
+      const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
+      if (reader.failure) return reader.failure;
+      const state = load(request, user.id);
+      if (isFailure(state)) return state;
+      if (state.record.status === 'completed') return finished;
+      const compact = base64.replace(/\s+/g, '');
+      if (!/^[A-Za-z0-9+/]+={0,2}$/.test(compact) || compact.length % 4 === 1) return fail(400, '录音数据不是有效的 Base64 文本');
+      const wav = readWav(Buffer.from(compact, 'base64'));
+      if (isFailure(wav)) return wav;
+      const problem = checkTake(wav);
+      if (problem) return problem;
+      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
+      const seconds = Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10;
+      return {
+        text: `（已收到 ${seconds.toFixed(1)} 秒的语音回答。本地服务没有安装语音识别，无法转写录音内容，请改用对话面试输入文字。）`,
+        duration_seconds: seconds,
+      };
+    }),
+  );
+}

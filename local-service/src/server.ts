@@ -1,0 +1,136 @@
+import { createHmac } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import cors from '@fastify/cors';
+import multipart from '@fastify/multipart';
+import fastifyStatic from '@fastify/static';
+import Fastify, { type FastifyInstance } from 'fastify';
+import { ruleBasedAi } from './ai/index.ts';
+import type { ServiceConfig } from './config.ts';
+import type { ServiceContext } from './context.ts';
+import { fail, type Failure } from './http/result.ts';
+import { sendResult } from './http/routing.ts';
+import { loadSigningSecret, tokenIssuer } from './http/tokens.ts';
+import { analysisRoutes } from './routes/analyses.ts';
+import { authRoutes } from './routes/auth.ts';
+import { devRoutes } from './routes/dev.ts';
+import { interviewRoutes } from './routes/interviews.ts';
+import { jobRoutes } from './routes/jobs.ts';
+import { noticeRoutes } from './routes/notices.ts';
+import { questionRoutes } from './routes/questions.ts';
+import { resumeRoutes } from './routes/resumes.ts';
+import { espeakSynthesizer, type SpeechSynthesizer } from './speech/synthesize.ts';
+import { openDatabase } from './store/database.ts';
+import { createStores } from './store/index.ts';
+import { usageMeter } from './usage.ts';
+import { silentLog, type ServiceLog } from './log.ts';
+
+export const UPLOAD_LIMIT_BYTES = 20 * 1024 * 1024;
+const JSON_LIMIT_BYTES = 2 * 1024 * 1024;
+const DESKTOP_ORIGIN = 'qurel://localhost';
+
+export interface BuildOptions {
+  log?: ServiceLog;
+  speech?: SpeechSynthesizer;
+}
+
+/** Maps Fastify's own request errors (parsing, limits) onto the envelope with our texts. */
+function requestFailure(error: { statusCode?: number; code?: string }): Failure {
+  switch (error.code) {
+    case 'FST_ERR_CTP_INVALID_JSON_BODY':
+    case 'FST_ERR_CTP_INVALID_CONTENT_LENGTH':
+      return fail(400, '请求数据不是有效的 JSON');
+    case 'FST_ERR_CTP_BODY_TOO_LARGE':
+    case 'FST_REQ_FILE_TOO_LARGE':
+      return fail(413, '请求数据过大');
+    case 'FST_ERR_CTP_INVALID_MEDIA_TYPE':
+      return fail(415, '不支持的请求数据格式');
+    case 'FST_INVALID_MULTIPART_CONTENT_TYPE':
+      return fail(400, '请以文件上传表单提交');
+    default:
+      break;
+  }
+  const status = error.statusCode ?? 500;
+  if (status === 413) return fail(413, '请求数据过大');
+  if (status >= 400 && status < 500) return fail(status, '请求数据格式不正确');
+  return fail(500, '服务内部错误，请稍后再试');
+}
+
+const isApiPath = (url: string) => /^\/(api|dev|files)(\/|$|\?)/.test(url);
+
+export async function buildApp(config: ServiceConfig, options: BuildOptions = {}): Promise<FastifyInstance> {
+  fs.mkdirSync(config.dataDir, { recursive: true, mode: 0o700 });
+  const filesDir = path.join(config.dataDir, 'files');
+  fs.mkdirSync(filesDir, { recursive: true, mode: 0o700 });
+  const secret = loadSigningSecret(config.dataDir);
+  const db = openDatabase(config.dataDir);
+  const stores = createStores(db);
+
+  const app = Fastify({
+    logger: false,
+    bodyLimit: JSON_LIMIT_BYTES,
+    routerOptions: { ignoreTrailingSlash: true },
+  });
+  app.addHook('onClose', async () => db.close());
+
+  const ctx: ServiceContext = {
+    config,
+    stores,
+    tokens: tokenIssuer(secret, config.tokenLifetimeSeconds),
+    log: options.log ?? silentLog,
+    ai: ruleBasedAi(),
+    speech: options.speech ?? espeakSynthesizer(),
+    usage: usageMeter(stores),
+    filesDir,
+    hashSmsCode: (mobile, code) => createHmac('sha256', secret).update(`sms:${mobile}:${code}`).digest('hex'),
+  };
+
+  // The interface sends Content-Type application/json on every request, GET and DELETE included,
+  // and the forced end of an interview posts an empty object: an empty body reads as {}.
+  const parseJson = app.getDefaultJsonParser('error', 'remove');
+  app.removeContentTypeParser('application/json');
+  app.addContentTypeParser('application/json', { parseAs: 'string' }, (request, body, done) => {
+    const text = typeof body === 'string' ? body : body.toString('utf8');
+    if (text.trim() === '') return done(null, {});
+    parseJson(request, text, done);
+  });
+
+  await app.register(cors, {
+    origin: (origin, callback) => callback(null, origin === DESKTOP_ORIGIN),
+    methods: ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'OPTIONS'],
+    allowedHeaders: ['Authorization', 'Content-Type'],
+    maxAge: 600,
+  });
+  await app.register(multipart, {
+    limits: { fileSize: UPLOAD_LIMIT_BYTES, files: 1, fields: 10, fieldSize: 4096, parts: 12 },
+  });
+
+  app.setErrorHandler((error, request, reply) => {
+    const failure = requestFailure(error as { statusCode?: number; code?: string });
+    if (failure.status >= 500) ctx.log.error(`${request.method} ${request.url.split('?')[0]} failed`, error);
+    return sendResult(reply, failure);
+  });
+
+  const indexFile = config.staticDir ? path.join(config.staticDir, 'index.html') : null;
+  const hasInterface = indexFile !== null && fs.existsSync(indexFile);
+  if (hasInterface) {
+    await app.register(fastifyStatic, { root: config.staticDir!, wildcard: true, index: 'index.html' });
+  }
+  app.setNotFoundHandler((request, reply) => {
+    if (hasInterface && request.method === 'GET' && !isApiPath(request.url)) {
+      // Browser mode: unknown page paths fall back to the single page.
+      return reply.type('text/html; charset=utf-8').sendFile('index.html');
+    }
+    return sendResult(reply, fail(404, isApiPath(request.url) ? '接口不存在' : '页面不存在'));
+  });
+
+  authRoutes(app, ctx);
+  jobRoutes(app, ctx);
+  resumeRoutes(app, ctx);
+  questionRoutes(app, ctx);
+  analysisRoutes(app, ctx);
+  interviewRoutes(app, ctx);
+  noticeRoutes(app, ctx);
+  if (config.dev) devRoutes(app, ctx);
+  return app;
+}

@@ -1,0 +1,33 @@
+import { estimateTokens } from './ai/text.ts';
+import { fail, type Failure } from './http/result.ts';
+import type { Stores } from './store/index.ts';
+
+/** Feature sources as the usage statistics name them. */
+export type UsageSource =
+  | 'resume_analysis'
+  | 'job_match'
+  | 'resume_optimize'
+  | 'jd_organize'
+  | 'question_generate'
+  | 'interview_chat'
+  | 'interview_review'
+  | 'smart_answer';
+
+export interface UsageMeter {
+  /** A failure when the user's AI tokens are used up. */
+  check(userId: number): Failure | null;
+  /** Records one AI-standing call with an estimate of its tokens from what went in and out. */
+  record(userId: number, source: UsageSource, input: string, output: string): void;
+}
+
+export function usageMeter(stores: Stores): UsageMeter {
+  return {
+    check: (userId) =>
+      stores.quota.tokensLeft(userId) > 0 ? null : fail(402, 'AI 使用额度已用完，请在权益中心购买后继续使用'),
+    record(userId, source, input, output) {
+      const tokens = estimateTokens(input, output);
+      stores.usage.record(userId, source, tokens);
+      stores.quota.addTokens(userId, tokens);
+    },
+  };
+}
