@@ -1,0 +1,297 @@
+import { del, emitAppEvent, failureText, INTERVIEW_ACTIVE, onAppEvent, post, QUOTA_UPDATED } from '../service';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
+import type { PageId } from '../shell/pageTypes';
+import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
+import { isQuotaUsedUp } from './quota';
+import type { ScreenOps } from './screen';
+import { afterReset, initialState, jobSelection, withAnswer, withMode, withReply, type InterviewState } from './state';
+
+export const PLANNED_MINUTES = 20;
+export const ANSWER_DETAIL = '标准';
+export const FULLSCREEN_MARKER = 'interview-fullscreen';
+const TICK_MS = 1000;
+
+export interface InterviewDeps {
+  /** The main layout's message banner. */
+  fail: (text: string) => void;
+  reload: () => Promise<void>;
+  go: (page: PageId) => Promise<boolean>;
+  confirm: (text: string) => Promise<boolean>;
+  screen: ScreenOps;
+  /** Plays the interviewer's speech of a reply; resolves when it has ended or could not be played. */
+  playSpeech?: (reply: InterviewReply) => Promise<void>;
+}
+
+export interface AnswerOptions {
+  /** Typed text and confirmed text are trimmed; recognised text sent directly goes as it came. */
+  trim: boolean;
+}
+
+const stopStream = (stream: MediaStream | null) => stream?.getTracks().forEach((track) => track.stop());
+
+/**
+ * The mock interview of one view: its state, the service calls and the timer. Views read the state
+ * through subscribe/snapshot; the voice modules drive the device check and takes through the
+ * methods marked as such.
+ */
+export class InterviewController {
+  private state: InterviewState;
+  private readonly listeners = new Set<() => void>();
+  private timer: ReturnType<typeof setInterval> | undefined;
+  private detachers: Array<() => void> = [];
+
+  constructor(
+    private deps: InterviewDeps,
+    selectedJob: string,
+  ) {
+    this.state = initialState(selectedJob);
+  }
+
+  /** The layout hands fresh callbacks on every render. */
+  updateDeps(deps: InterviewDeps): void {
+    this.deps = deps;
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  snapshot = (): InterviewState => this.state;
+
+  private set(change: Partial<InterviewState> | ((state: InterviewState) => InterviewState)): void {
+    this.state = typeof change === 'function' ? change(this.state) : { ...this.state, ...change };
+    this.listeners.forEach((listener) => listener());
+  }
+
+  /** Starts listening while the view is shown. */
+  attach(): void {
+    this.detach();
+    this.detachers.push(onAppEvent(QUOTA_UPDATED, () => this.set({ quotaPaused: false, quotaDialogOpen: false })));
+    this.detachers.push(this.deps.screen.onBrowserExit(() => this.browserFullScreenLeft()));
+    if (this.state.active) this.startTimer();
+  }
+
+  private detach(): void {
+    this.detachers.forEach((stop) => stop());
+    this.detachers = [];
+    this.stopTimer();
+  }
+
+  /** Leaving the view: nothing of the room may outlive it. */
+  leave(): void {
+    this.detach();
+    stopStream(this.state.cameraStream);
+    document.documentElement.classList.remove(FULLSCREEN_MARKER);
+    if (this.state.fullScreen) void this.deps.screen.set(false).catch(() => undefined);
+  }
+
+  // Setup
+
+  syncJobs(jobs: readonly JobRecord[]): void {
+    const selection = jobSelection(this.state.selectedJob, jobs);
+    if (selection !== this.state.selectedJob) this.set({ selectedJob: selection });
+  }
+
+  chooseJob(id: string, jobs: readonly JobRecord[]): void {
+    this.set({ selectedJob: jobSelection(id, jobs) });
+  }
+
+  chooseMode(mode: InterviewMode): void {
+    stopStream(this.state.cameraStream);
+    this.set((state) => withMode(state, mode));
+  }
+
+  async start(): Promise<void> {
+    const { selectedJob, mode, devicesReady, busy } = this.state;
+    if (busy) return;
+    if (!selectedJob) {
+      this.deps.fail('请先创建并选择目标岗位');
+      return;
+    }
+    if (isSpoken(mode) && !devicesReady) {
+      this.deps.fail(deviceCheckMissingText(mode));
+      return;
+    }
+    if (!(await this.deps.confirm(modeInfo(mode).startQuestion))) return;
+
+    this.set({ busy: true });
+    try {
+      let record: InterviewRecord;
+      try {
+        record = await post<InterviewRecord>('interviews/', { job: selectedJob, interview_type: mode });
+      } catch (error) {
+        this.deps.fail(failureText(error));
+        return;
+      }
+      this.set({ active: record, conversation: [], elapsed: 0, answerText: '' });
+      emitAppEvent(INTERVIEW_ACTIVE, { id: String(record.id) });
+      this.startTimer();
+      await this.askService(record, '', 0);
+    } finally {
+      this.set({ busy: false });
+    }
+  }
+
+  // Room
+
+  setAnswerText(text: string): void {
+    this.set({ answerText: text });
+  }
+
+  async answer(raw: string, { trim }: AnswerOptions): Promise<void> {
+    const text = trim ? raw.trim() : raw;
+    const active = this.state.active;
+    if (!active || text.trim() === '') return;
+    this.set((state) => ({ ...withAnswer(state, text), busy: true }));
+    try {
+      await this.askService(active, text, this.state.elapsed);
+    } finally {
+      this.set({ busy: false });
+    }
+  }
+
+  /** One reply request and, in the spoken forms, the interviewer's speech; failures follow the failure rule. */
+  private async askService(record: InterviewRecord, answer: string, elapsed: number): Promise<void> {
+    let reply: InterviewReply;
+    try {
+      reply = await post<InterviewReply>(`interviews/${record.id}/reply/`, {
+        answer,
+        planned_minutes: PLANNED_MINUTES,
+        elapsed_seconds: elapsed,
+        answer_detail: ANSWER_DETAIL,
+      });
+    } catch (error) {
+      this.reportFailure(failureText(error));
+      return;
+    }
+    if (this.state.active !== record) return;
+    this.set((state) => withReply(state, reply));
+    if (isSpoken(this.state.mode) && this.deps.playSpeech) await this.deps.playSpeech(reply);
+  }
+
+  /** Failure rule for every reply or transcription request of the running interview. */
+  reportFailure(message: string): void {
+    if (isQuotaUsedUp(message)) this.set({ quotaPaused: true, quotaDialogOpen: true });
+    this.deps.fail(message);
+  }
+
+  toggleShowText(): void {
+    this.set((state) => ({ ...state, showText: !state.showText }));
+  }
+
+  openQuotaDialog(): void {
+    this.set({ quotaDialogOpen: true });
+  }
+
+  closeQuotaDialog(): void {
+    this.set({ quotaDialogOpen: false });
+  }
+
+  openEndDialog(): void {
+    this.set({ endDialogOpen: true });
+  }
+
+  closeEndDialog(): void {
+    this.set({ endDialogOpen: false });
+  }
+
+  async finish(): Promise<void> {
+    const active = this.state.active;
+    if (!active || this.state.busy) return;
+    this.set({ busy: true });
+    try {
+      await post(`interviews/${active.id}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
+      await this.reset();
+      await this.deps.reload();
+      await this.deps.go('records');
+    } catch (error) {
+      this.deps.fail(failureText(error));
+    } finally {
+      this.set({ busy: false });
+    }
+  }
+
+  async remove(): Promise<void> {
+    const active = this.state.active;
+    if (!active || this.state.busy) return;
+    this.set({ busy: true });
+    try {
+      await del(`interviews/${active.id}/`);
+      await this.reset();
+      await this.deps.reload();
+    } catch (error) {
+      this.deps.fail(failureText(error));
+    } finally {
+      this.set({ busy: false });
+    }
+  }
+
+  /** After a finish or delete; the empty id goes out before any navigation so the guard lets it pass. */
+  private async reset(): Promise<void> {
+    if (this.state.fullScreen) await this.switchFullScreen(false);
+    document.documentElement.classList.remove(FULLSCREEN_MARKER);
+    stopStream(this.state.cameraStream);
+    emitAppEvent(INTERVIEW_ACTIVE, { id: '' });
+    this.stopTimer();
+    this.set(afterReset);
+  }
+
+  async toggleFullScreen(): Promise<void> {
+    await this.switchFullScreen(!this.state.fullScreen);
+  }
+
+  private async switchFullScreen(on: boolean): Promise<void> {
+    try {
+      await this.deps.screen.set(on);
+    } catch (error) {
+      this.deps.fail(`全屏切换失败：${failureText(error)}`);
+      return;
+    }
+    document.documentElement.classList.toggle(FULLSCREEN_MARKER, on);
+    this.set({ fullScreen: on });
+  }
+
+  /** The browser left full screen by itself (Esc): the room follows instead of hiding the layout. */
+  private browserFullScreenLeft(): void {
+    if (!this.state.fullScreen) return;
+    document.documentElement.classList.remove(FULLSCREEN_MARKER);
+    this.set({ fullScreen: false });
+  }
+
+  private startTimer(): void {
+    this.stopTimer();
+    this.timer = setInterval(() => this.set((state) => ({ ...state, elapsed: state.elapsed + 1 })), TICK_MS);
+  }
+
+  private stopTimer(): void {
+    if (this.timer !== undefined) clearInterval(this.timer);
+    this.timer = undefined;
+  }
+
+  // Used by the device check and the voice take.
+
+  setBusy(busy: boolean): void {
+    this.set({ busy });
+  }
+
+  /** Result of a passed device check; video keeps its camera stream for the room. */
+  devicesPassed(cameraStream: MediaStream | null): void {
+    stopStream(this.state.cameraStream);
+    this.set({ devicesReady: true, deviceProblem: '', cameraStream });
+  }
+
+  /** A check begins: earlier results no longer count. */
+  devicesReset(): void {
+    stopStream(this.state.cameraStream);
+    this.set({ devicesReady: false, deviceProblem: '', cameraStream: null });
+  }
+
+  setDeviceProblem(text: string): void {
+    this.set({ deviceProblem: text });
+  }
+
+  setRecording(recording: boolean): void {
+    this.set({ recording });
+  }
+}

@@ -1,0 +1,7 @@
+import type { PageProps } from '../shell/pageTypes';
+import { InterviewPage } from './InterviewPage';
+
+/** The page-table entry of the mock interview. */
+export function InterviewRoute(props: PageProps) {
+  return <InterviewPage {...props} />;
+}

@@ -1,0 +1,120 @@
+import { describe, expect, it } from 'vitest';
+import type { JobRecord } from '../service/records';
+import { clockText } from './clock';
+import { deviceCheckMissingText, modeInfo, preparationLines } from './modes';
+import { isQuotaUsedUp } from './quota';
+import { afterReset, canSend, canStart, initialState, jobSelection, withAnswer, withMode, withReply } from './state';
+
+describe('clockText', () => {
+  it.each([
+    [0, '00:00'],
+    [75, '01:15'],
+    [3599, '59:59'],
+    [3600, '60:00'],
+    [5999, '99:59'],
+    [6000, '100:00'],
+  ])('%d seconds read %s', (elapsed, text) => expect(clockText(elapsed)).toBe(text));
+});
+
+describe('failure rule', () => {
+  it.each([
+    ['面试时长已用完，请购买权益后继续', true],
+    ['Token 额度已用完', true],
+    ['网络连接失败', false],
+    ['已用', false],
+    ['', false],
+  ])('%j pauses: %s', (message, paused) => expect(isQuotaUsedUp(message)).toBe(paused));
+});
+
+describe('interview state', () => {
+  const jobs: JobRecord[] = [
+    { id: 11, title: '前端工程师', jd_text: '' },
+    { id: 12, title: '产品经理', jd_text: '' },
+  ];
+
+  it('takes the first job whenever the selection is empty', () => {
+    expect(jobSelection('', jobs)).toBe('11');
+    expect(jobSelection('12', jobs)).toBe('12');
+    expect(jobSelection('', [])).toBe('');
+  });
+
+  it('answering appends the answer and the reply replaces the conversation', () => {
+    const opened = withReply({ ...initialState('11'), answerText: '  我的回答 ' }, { transcript: [{ role: 'assistant', content: '请自我介绍' }] });
+    const answered = withAnswer(opened, '我的回答');
+    expect(answered.answerText).toBe('');
+    expect(answered.conversation).toEqual([
+      { role: 'assistant', content: '请自我介绍' },
+      { role: 'user', content: '我的回答' },
+    ]);
+    const service = [
+      { role: 'assistant', content: '请自我介绍' },
+      { role: 'user', content: '我的回答（服务端）' },
+      { role: 'assistant', content: '下一个问题' },
+    ];
+    expect(withReply(answered, { transcript: service }).conversation).toEqual(service);
+    // A reply without a transcript keeps what the view holds.
+    expect(withReply(answered, {} as never).conversation).toBe(answered.conversation);
+  });
+
+  it('choosing a form resets the device check and sets the text visibility', () => {
+    const checked = { ...initialState('11'), devicesReady: true, deviceProblem: 'x' };
+    expect(withMode(checked, 'video')).toMatchObject({ mode: 'video', devicesReady: false, deviceProblem: '', showText: true, cameraStream: null });
+    expect(withMode(checked, 'voice')).toMatchObject({ devicesReady: false, showText: false });
+    expect(withMode(checked, 'text')).toMatchObject({ devicesReady: true, showText: true });
+  });
+
+  it('a reset keeps mode, job, show text and device problem', () => {
+    const running = {
+      ...withMode(initialState('12'), 'voice'),
+      devicesReady: true,
+      showText: true,
+      deviceProblem: '麦克风被占用',
+      active: { id: 5 },
+      conversation: [{ role: 'user', content: 'a' }],
+      elapsed: 42,
+      quotaPaused: true,
+      quotaDialogOpen: true,
+      endDialogOpen: true,
+      fullScreen: true,
+    };
+    expect(afterReset(running)).toMatchObject({
+      mode: 'voice',
+      selectedJob: '12',
+      showText: true,
+      deviceProblem: '麦克风被占用',
+      active: null,
+      conversation: [],
+      elapsed: 0,
+      devicesReady: false,
+      quotaPaused: false,
+      endDialogOpen: false,
+      fullScreen: false,
+    });
+    expect(afterReset({ ...running, mode: 'text' }).devicesReady).toBe(true);
+  });
+
+  it('sends only a non-blank answer while active, not busy and not paused', () => {
+    const room = { ...initialState('11'), active: { id: 1 }, answerText: '你好' };
+    expect(canSend(room)).toBe(true);
+    expect(canSend({ ...room, answerText: '   ' })).toBe(false);
+    expect(canSend({ ...room, busy: true })).toBe(false);
+    expect(canSend({ ...room, quotaPaused: true })).toBe(false);
+    expect(canSend({ ...room, active: null })).toBe(false);
+  });
+
+  it('starts a text interview without a device check', () => {
+    expect(canStart(withMode(initialState('11'), 'text'))).toBe(true);
+    expect(canStart(initialState('11'))).toBe(false);
+    expect(canStart({ ...initialState('11'), devicesReady: true, busy: true })).toBe(false);
+  });
+});
+
+describe('mode texts', () => {
+  it('asks per form and names the missing check', () => {
+    expect(modeInfo('text').startQuestion).toBe('对话面试已准备好，确定正式开始吗？');
+    expect(deviceCheckMissingText('video')).toBe('请先完成摄像头、麦克风与扬声器检测');
+    expect(deviceCheckMissingText('voice')).toBe('请先完成麦克风与扬声器检测');
+    expect(preparationLines('video')[1]).toBe('保持光线充足、摄像头平视，确认环境安静');
+    expect(preparationLines('text')[1]).toBe('建议佩戴耳机，在安静环境中完成面试');
+  });
+});

@@ -1,0 +1,24 @@
+import type { ComponentType } from 'react';
+import type { InterviewReply } from '../service/records';
+import type { InterviewController } from './controller';
+import type { InterviewState } from './state';
+
+/** What a spoken-form part of the view receives. */
+export interface InterviewPartProps {
+  controller: InterviewController;
+  state: InterviewState;
+  /** The main layout's message banner. */
+  fail: (text: string) => void;
+}
+
+/**
+ * The voice and video forms' own modules, handed to the interview page as one kit: the setup
+ * view's device check (hint, camera preview, check button, permission dialog), the room's talk
+ * controls (hold-to-talk and confirmation strip) and the interviewer's speech. Without a kit only
+ * the text form can be started.
+ */
+export interface InterviewMedia {
+  DeviceCheck: ComponentType<InterviewPartProps>;
+  TalkControls: ComponentType<InterviewPartProps>;
+  playSpeech: (reply: InterviewReply) => Promise<void>;
+}
