@@ -1,0 +1,29 @@
+#include "bridge/download_runner.h"
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <utility>
+
+#include "commands/download_remote_file.h"
+#include "core/base64.h"
+
+namespace qurel::bridge {
+namespace {
+
+asio::thread_pool& worker_pool() {
+    static asio::thread_pool pool(4);
+    return pool;
+}
+
+}  // namespace
+
+void run_download_on_pool(std::string url, Reply reply) {
+    asio::post(worker_pool(), [url = std::move(url), reply = std::move(reply)] {
+        auto result = commands::download_remote_file(url);
+        if (!result.ok()) return reply(Result<Json>::fail(result.message()));
+        reply(Result<Json>::ok(base64_encode(std::move(result).take_bytes())));
+    });
+}
+
+}  // namespace qurel::bridge

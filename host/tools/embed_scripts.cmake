@@ -1,0 +1,10 @@
+# Writes the page scripts as raw string constants: -DOUTPUT=<header> -DSCRIPTS=<file;file;...>
+set(content "// Generated from host/src/shell/scripts at build time.\n#pragma once\n\nnamespace qurel::shell::scripts {\n\n")
+foreach(script IN LISTS SCRIPTS)
+  get_filename_component(name "${script}" NAME_WE)
+  string(MAKE_C_IDENTIFIER "${name}" ident)
+  file(READ "${script}" body)
+  string(APPEND content "inline constexpr const char* k_${ident} = R\"QUREL_JS(${body})QUREL_JS\";\n\n")
+endforeach()
+string(APPEND content "}  // namespace qurel::shell::scripts\n")
+file(WRITE "${OUTPUT}" "${content}")
