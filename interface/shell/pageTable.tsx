@@ -16,6 +16,8 @@ import { NotAvailablePage } from './NotAvailablePage';
 
 const JobsPage = lazy(() => import('../jobs/JobsPage').then((m) => ({ default: m.JobsPage })));
 const ResumePage = lazy(() => import('../resumes/ResumePage').then((m) => ({ default: m.ResumePage })));
+const InterviewRoute = lazy(() => import('../interview').then((m) => ({ default: m.InterviewRoute })));
+const RecordsPage = lazy(() => import('../interview/records/RecordsPage').then((m) => ({ default: m.RecordsPage })));
 
 export interface PageEntry {
   /** Sidebar label; pages without one show no title in the top bar. */
@@ -32,8 +34,8 @@ export const PAGES: Record<PageId, PageEntry> = {
   resume: { label: '我的简历', icon: FileText, render: (p) => <ResumePage {...p} /> },
   match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: () => <NotAvailablePage /> },
   questions: { label: 'AI 面试题', icon: BookOpenCheck, render: () => <NotAvailablePage /> },
-  interview: { label: '模拟面试', icon: Mic, render: () => <NotAvailablePage /> },
-  records: { label: '面试记录', icon: MessageSquareText, render: () => <NotAvailablePage /> },
+  interview: { label: '模拟面试', icon: Mic, render: (p) => <InterviewRoute {...p} /> },
+  records: { label: '面试记录', icon: MessageSquareText, render: (p) => <RecordsPage {...p} /> },
   usage: { label: '用量统计', icon: Gauge, render: () => <NotAvailablePage /> },
   smartAnswer: { icon: MessageSquareText, render: () => <NotAvailablePage /> },
   profile: { icon: Settings, render: () => <NotAvailablePage /> },
