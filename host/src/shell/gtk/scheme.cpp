@@ -10,9 +10,10 @@ namespace {
 
 void finish(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view content_type,
             std::unique_ptr<std::string> body) {
-    const auto size = static_cast<gint64>(body->size());
+    const std::size_t length = body->size();
+    const auto size = static_cast<gint64>(length);
     const char* data = body->data();
-    GBytesPtr bytes(g_bytes_new_with_free_func(data, body->size(),
+    GBytesPtr bytes(g_bytes_new_with_free_func(data, length,
                                                [](gpointer owned) { delete static_cast<std::string*>(owned); },
                                                body.release()));
     auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
