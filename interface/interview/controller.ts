@@ -155,7 +155,7 @@ export class InterviewController {
   private async askService(record: InterviewRecord, answer: string, elapsed: number): Promise<void> {
     let reply: InterviewReply;
     try {
-      reply = await post<InterviewReply>(`interviews/${record.id}/reply/`, {
+      reply = await post<InterviewReply>(`interviews/${encodeURIComponent(String(record.id))}/reply/`, {
         answer,
         planned_minutes: PLANNED_MINUTES,
         elapsed_seconds: elapsed,
@@ -201,7 +201,7 @@ export class InterviewController {
     if (!active || this.state.busy) return;
     this.set({ busy: true });
     try {
-      await post(`interviews/${active.id}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
+      await post(`interviews/${encodeURIComponent(String(active.id))}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
       await this.reset();
       await this.deps.reload();
       await this.deps.go('records');
@@ -217,7 +217,7 @@ export class InterviewController {
     if (!active || this.state.busy) return;
     this.set({ busy: true });
     try {
-      await del(`interviews/${active.id}/`);
+      await del(`interviews/${encodeURIComponent(String(active.id))}/`);
       await this.reset();
       await this.deps.reload();
     } catch (error) {

@@ -53,7 +53,7 @@ export function useBenefits() {
   const poller = useRef<OrderPoller | null>(null);
   if (poller.current === null) {
     poller.current = new OrderPoller({
-      fetchOrder: (id) => get<PaymentOrder>(`payments/${id}/`),
+      fetchOrder: (id) => get<PaymentOrder>(`payments/${encodeURIComponent(id)}/`),
       onOrder: (next) => setOrder(next),
       onPaid: () => {
         void load().then(() => emitAppEvent(QUOTA_UPDATED));

@@ -21,7 +21,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
     if (!(await askConfirm('确定删除该记录吗？'))) return;
     setDeleting(true);
     try {
-      await del(`interviews/${record.id}/`);
+      await del(`interviews/${encodeURIComponent(String(record.id))}/`);
     } catch (error) {
       fail(failureText(error));
       setDeleting(false);

@@ -1,0 +1,41 @@
+import type { APIRequestContext, Page } from '@playwright/test';
+import { api, apiSignIn, expect, signIn } from './fixtures';
+
+export const JD = `岗位职责：
+1. 负责 Web 前端架构设计与性能优化；
+2. 与产品、设计协作完成核心业务功能。
+任职要求：
+1. 熟悉 TypeScript、React 与浏览器原理；
+2. 具备良好的沟通能力。`;
+
+/** A signed-in user with one target job, on the mock interview page. */
+export async function openInterviewPage(page: Page, request: APIRequestContext, mobile: string): Promise<string> {
+  const token = await apiSignIn(request, mobile);
+  await api(request, token, 'POST', 'jobs/', { title: '前端工程师', company: '知行科技', salary: '', experience: '', education: '', jd_text: JD, source: 'manual' });
+  await signIn(page, mobile);
+  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '模拟面试' }).click();
+  await expect(page.getByRole('heading', { name: 'AI 模拟面试' })).toBeVisible();
+  return token;
+}
+
+/** Every native prompt the page raises, answered as told; the texts are recorded in order. */
+export function answerPrompts(page: Page, answers: Record<string, boolean> = {}): string[] {
+  const seen: string[] = [];
+  page.on('dialog', (dialog) => {
+    seen.push(dialog.message());
+    if (dialog.type() === 'confirm' && answers[dialog.message()] === false) void dialog.dismiss();
+    else void dialog.accept();
+  });
+  return seen;
+}
+
+export async function startTextInterview(page: Page): Promise<void> {
+  await page.getByRole('radio', { name: /对话面试/ }).click();
+  await page.getByRole('button', { name: '开始模拟面试' }).click();
+  await expect(page.getByRole('heading', { name: '对话模拟面试进行中' })).toBeVisible();
+}
+
+/** A dialog of the page, found by its title. */
+export function dialogTitled(page: Page, title: string) {
+  return page.getByRole('dialog').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
+}
