@@ -18,6 +18,9 @@ const JobsPage = lazy(() => import('../jobs/JobsPage').then((m) => ({ default: m
 const ResumePage = lazy(() => import('../resumes/ResumePage').then((m) => ({ default: m.ResumePage })));
 const InterviewRoute = lazy(() => import('../interview').then((m) => ({ default: m.InterviewRoute })));
 const RecordsPage = lazy(() => import('../interview/records/RecordsPage').then((m) => ({ default: m.RecordsPage })));
+const MatchPage = lazy(() => import('../training/match/MatchPage').then((m) => ({ default: m.MatchPage })));
+const QuestionBankPage = lazy(() => import('../training/questions/QuestionBankPage').then((m) => ({ default: m.QuestionBankPage })));
+const SmartAnswerPage = lazy(() => import('../training/smart/SmartAnswerPage').then((m) => ({ default: m.SmartAnswerPage })));
 
 export interface PageEntry {
   /** Sidebar label; pages without one show no title in the top bar. */
@@ -32,12 +35,12 @@ export const PAGES: Record<PageId, PageEntry> = {
   home: { label: '首页', icon: House, render: () => <NotAvailablePage /> },
   jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: (p) => <JobsPage {...p} /> },
   resume: { label: '我的简历', icon: FileText, render: (p) => <ResumePage {...p} /> },
-  match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: () => <NotAvailablePage /> },
-  questions: { label: 'AI 面试题', icon: BookOpenCheck, render: () => <NotAvailablePage /> },
+  match: { label: '岗位匹配', icon: ChartNoAxesCombined, render: (p) => <MatchPage {...p} /> },
+  questions: { label: 'AI 面试题', icon: BookOpenCheck, render: (p) => <QuestionBankPage {...p} /> },
   interview: { label: '模拟面试', icon: Mic, render: (p) => <InterviewRoute {...p} /> },
   records: { label: '面试记录', icon: MessageSquareText, render: (p) => <RecordsPage {...p} /> },
   usage: { label: '用量统计', icon: Gauge, render: () => <NotAvailablePage /> },
-  smartAnswer: { icon: MessageSquareText, render: () => <NotAvailablePage /> },
+  smartAnswer: { icon: MessageSquareText, render: (p) => <SmartAnswerPage {...p} /> },
   profile: { icon: Settings, render: () => <NotAvailablePage /> },
 };
 

@@ -1,0 +1,69 @@
+import { useState } from 'react';
+import { ChartNoAxesCombined } from 'lucide-react';
+import { askConfirm } from '../../platform';
+import { profileCompleteness } from '../../resumes/profile';
+import { failureText, post } from '../../service';
+import type { PageProps } from '../../shell/pageTypes';
+import { EmptyState, SectionHeader } from '../../shell/widgets';
+import { jobLabel, useJobSelection } from '../job-selection';
+import { matchGate } from './match-gate';
+import { buildMatchReport, chooseMatchAnalysis } from './match-report';
+import { MatchReport } from './MatchReport';
+import '../training.css';
+
+export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PageProps) {
+  const [selection, setSelection] = useJobSelection(jobs);
+  const [running, setRunning] = useState(false);
+  const analysis = chooseMatchAnalysis(analyses, selection);
+
+  async function startAnalysis() {
+    const gate = matchGate(profileCompleteness(resumes[0]?.parsed_data), selection !== '');
+    if (gate.kind === 'refuse') {
+      if (await askConfirm(gate.question)) await go('resume');
+      return;
+    }
+    if (gate.kind === 'noJob') {
+      fail(gate.message);
+      return;
+    }
+    if (gate.kind === 'confirm' && !(await askConfirm(gate.question))) return;
+    setRunning(true);
+    try {
+      await post('analyses/generate-match/', { job: selection });
+      await reload();
+    } catch (error) {
+      fail(failureText(error));
+    } finally {
+      setRunning(false);
+    }
+  }
+
+  return (
+    <div className="training-page">
+      <SectionHeader
+        title="岗位匹配度分析"
+        subtitle="基于真实简历与 JD 生成桌面专业报告"
+        action={
+          <div className="training-actions">
+            <select className="input training-select" aria-label="选择岗位" value={selection} onChange={(event) => setSelection(event.target.value)}>
+              <option value="" disabled={jobs.length > 0}>选择岗位</option>
+              {jobs.map((job) => (
+                <option key={String(job.id)} value={String(job.id)}>{jobLabel(job)}</option>
+              ))}
+            </select>
+            <button type="button" className="btn btn-primary" disabled={running} onClick={() => void startAnalysis()}>
+              {running ? '分析中…' : '新建分析'}
+            </button>
+          </div>
+        }
+      />
+      {analysis ? (
+        <MatchReport report={buildMatchReport(analysis)} />
+      ) : (
+        <section className="panel">
+          <EmptyState icon={<ChartNoAxesCombined size={26} />} title="还没有匹配分析" text="选择真实岗位和最新简历开始分析" />
+        </section>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,173 @@
+import { useReducer, useState } from 'react';
+import { Sparkles } from 'lucide-react';
+import { showMessage } from '../../platform';
+import { failureText, patch, post } from '../../service';
+import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../service/records';
+import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
+import { IMPORTANCE_OPTIONS } from '../questions/question-kinds';
+import { readCachedAnalysis, writeCachedAnalysis } from './analysis-cache';
+import {
+  analysisButtonLabel,
+  canAnalyse,
+  canRunAiAnswer,
+  canSave,
+  openPractice,
+  practiceReducer,
+  type PracticeAction,
+} from './practice-state';
+
+interface PracticeDialogProps {
+  /** The record as it was when its row was clicked. */
+  question: QuestionRecord;
+  onClose: () => void;
+  reload: () => Promise<void>;
+}
+
+function asAnalysis(value: unknown): AnswerAnalysis {
+  return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as AnswerAnalysis) : {};
+}
+
+function listOf(value: unknown): string[] {
+  return Array.isArray(value) ? value.map((item) => String(item)) : [];
+}
+
+export function PracticeDialog({ question, onClose, reload }: PracticeDialogProps) {
+  const [state, dispatch] = useReducer(practiceReducer, question, (record) => openPractice(record, readCachedAnalysis(record.id)));
+  const [favoriteBusy, setFavoriteBusy] = useState(false);
+  const base = `questions/${encodeURIComponent(String(question.id))}/`;
+
+  async function run(action: PracticeAction, work: () => Promise<void>) {
+    dispatch({ type: 'started', action });
+    try {
+      await work();
+    } catch (error) {
+      await showMessage(failureText(error));
+    } finally {
+      dispatch({ type: 'finished' });
+    }
+  }
+
+  const aiAnswer = () =>
+    run('answer', async () => {
+      const answer = await post<AiAnswer | null>(`${base}ai-answer/`, {});
+      dispatch({ type: 'aiAnswered', answer: answer?.answer ?? '' });
+    });
+
+  const analyse = () =>
+    run('analysis', async () => {
+      const analysis = asAnalysis(await post<unknown>(`${base}analyze-answer/`, { answer: state.answer }));
+      writeCachedAnalysis(question.id, analysis);
+      dispatch({ type: 'analysed', analysis });
+    });
+
+  const save = () =>
+    run('save', async () => {
+      await post(`${base}practice/`, { answer: state.answer });
+      await reload();
+      onClose();
+    });
+
+  async function toggleFavorite() {
+    setFavoriteBusy(true);
+    try {
+      await post(`${base}favorite/`, {});
+      dispatch({ type: 'favoriteFlipped' });
+      await reload();
+    } catch (error) {
+      await showMessage(failureText(error));
+    } finally {
+      setFavoriteBusy(false);
+    }
+  }
+
+  async function changeImportance(importance: number) {
+    dispatch({ type: 'importanceChosen', importance });
+    try {
+      await patch(base, { importance });
+      await reload();
+    } catch (error) {
+      dispatch({ type: 'importanceFailed' });
+      await showMessage(failureText(error));
+    }
+  }
+
+  const analysis = state.analysis;
+  return (
+    <Modal title="面试题练习" onClose={onClose} className="practice-dialog">
+      <div className="practice-head">
+        <span className="practice-category">{question.category ?? ''}</span>
+        <div className="practice-head-actions">
+          <select
+            className="input training-select-small"
+            aria-label="重要程度"
+            value={state.importance}
+            onChange={(event) => void changeImportance(Number(event.target.value))}
+          >
+            {IMPORTANCE_OPTIONS.map((item) => (
+              <option key={item.value} value={item.value}>{item.label}</option>
+            ))}
+          </select>
+          <button type="button" className="btn btn-secondary" disabled={favoriteBusy} onClick={() => void toggleFavorite()}>
+            {state.favorite ? '★ 已收藏' : '☆ 收藏题目'}
+          </button>
+        </div>
+      </div>
+      <h3 className="practice-question">{question.content}</h3>
+
+      <DetailSection title="参考思路">
+        {question.answer_guide ? <Markdown text={question.answer_guide} /> : <p className="muted">暂无参考思路</p>}
+      </DetailSection>
+
+      <section className="practice-answer">
+        <div className="practice-answer-head">
+          <span className="field-label">我的回答</span>
+          <button type="button" className="btn btn-secondary practice-toggle" onClick={() => dispatch({ type: 'toggleEditing' })}>
+            {state.editing ? '完成编辑' : '编辑回答'}
+          </button>
+        </div>
+        {state.editing ? (
+          <textarea
+            className="input"
+            rows={9}
+            aria-label="我的回答"
+            placeholder="支持 Markdown：**加粗**、# 标题、- 列表、1. 有序列表…"
+            value={state.answer}
+            onChange={(event) => dispatch({ type: 'typed', answer: event.target.value })}
+          />
+        ) : (
+          <div className="practice-answer-view">
+            {state.answer ? <Markdown text={state.answer} /> : <p className="muted">暂未填写回答</p>}
+          </div>
+        )}
+      </section>
+
+      <div className="practice-actions">
+        <button type="button" className="btn btn-secondary" disabled={!canRunAiAnswer(state)} onClick={() => void aiAnswer()}>
+          <Sparkles size={15} aria-hidden="true" />
+          {state.running === 'answer' ? 'AI 正在回答…' : 'AI 回答'}
+        </button>
+        <button type="button" className="btn btn-secondary" disabled={!canAnalyse(state)} onClick={() => void analyse()}>
+          {analysisButtonLabel(state)}
+        </button>
+        <span className="practice-spacer" />
+        <button type="button" className="btn btn-primary" disabled={!canSave(state)} onClick={() => void save()}>
+          {state.running === 'save' ? '正在保存…' : '保存练习'}
+        </button>
+      </div>
+
+      {analysis ? (
+        <DetailSection title={`回答分析 · ${analysis.score ?? 0} 分`}>
+          {analysis.summary ? <p className="practice-summary">{analysis.summary}</p> : null}
+          <BulletList items={listOf(analysis.strengths)} />
+          <BulletList items={listOf(analysis.suggestions)} />
+          {analysis.improved_answer ? (
+            <>
+              <h5 className="practice-subheading">优化示例</h5>
+              <Markdown text={analysis.improved_answer} />
+            </>
+          ) : null}
+        </DetailSection>
+      ) : null}
+    </Modal>
+  );
+}

@@ -1,0 +1,92 @@
+import { useState } from 'react';
+import { failureText, post } from '../../service';
+import type { JobRecord, QuestionCategory, QuestionCreateBody } from '../../service/records';
+import { Modal } from '../../shell/widgets';
+import { IMPORTANCE_OPTIONS, QUESTION_CATEGORIES } from './question-kinds';
+
+interface NewQuestionDialogProps {
+  jobs: readonly JobRecord[];
+  initialJob: string;
+  onClose: () => void;
+  reload: () => Promise<void>;
+  fail: (message: string) => void;
+}
+
+export function NewQuestionDialog({ jobs, initialJob, onClose, reload, fail }: NewQuestionDialogProps) {
+  const [job, setJob] = useState(initialJob);
+  const [category, setCategory] = useState<QuestionCategory>('predicted');
+  const [importance, setImportance] = useState(1);
+  const [content, setContent] = useState('');
+  const [guide, setGuide] = useState('');
+  const [saving, setSaving] = useState(false);
+
+  async function save() {
+    if (content.trim() === '') {
+      fail('请填写面试题目');
+      return;
+    }
+    setSaving(true);
+    const body: QuestionCreateBody = {
+      job: job === '' ? null : job,
+      category,
+      importance,
+      content: content.trim(),
+      answer_guide: guide.trim(),
+    };
+    try {
+      await post('questions/', body);
+      onClose();
+      await reload();
+    } catch (error) {
+      fail(failureText(error));
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <Modal title="新建面试题" onClose={onClose} className="question-new-dialog">
+      <div className="question-form">
+        <label className="question-field">
+          <span className="field-label">所属岗位</span>
+          <select className="input" value={job} onChange={(event) => setJob(event.target.value)}>
+            <option value="">通用题目</option>
+            {jobs.map((item) => (
+              <option key={String(item.id)} value={String(item.id)}>{item.title}</option>
+            ))}
+          </select>
+        </label>
+        <label className="question-field">
+          <span className="field-label">题目类型</span>
+          <select className="input" value={category} onChange={(event) => setCategory(event.target.value as QuestionCategory)}>
+            {QUESTION_CATEGORIES.map((item) => (
+              <option key={item.value} value={item.value}>{item.label}</option>
+            ))}
+          </select>
+        </label>
+        <label className="question-field">
+          <span className="field-label">重要程度</span>
+          <select className="input" value={importance} onChange={(event) => setImportance(Number(event.target.value))}>
+            {IMPORTANCE_OPTIONS.map((item) => (
+              <option key={item.value} value={item.value}>{item.label}</option>
+            ))}
+          </select>
+        </label>
+        <label className="question-field question-field-wide">
+          <span className="field-label">题目内容</span>
+          <textarea className="input" rows={4} placeholder="请输入你想练习的面试题" value={content} onChange={(event) => setContent(event.target.value)} />
+        </label>
+        <label className="question-field question-field-wide">
+          <span className="field-label">参考思路（选填）</span>
+          <textarea className="input" rows={5} placeholder="可以填写考察点、回答结构或自己的笔记" value={guide} onChange={(event) => setGuide(event.target.value)} />
+        </label>
+      </div>
+      <div className="training-dialog-buttons">
+        <button type="button" className="btn btn-secondary" onClick={onClose}>取消</button>
+        <button type="button" className="btn btn-primary" disabled={saving} onClick={() => void save()}>
+          {saving ? '保存中…' : '保存题目'}
+        </button>
+      </div>
+    </Modal>
+  );
+}

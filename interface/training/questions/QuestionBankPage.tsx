@@ -1,0 +1,130 @@
+import { useEffect, useState } from 'react';
+import { BookOpenCheck, Sparkles } from 'lucide-react';
+import { failureText, post } from '../../service';
+import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../service/records';
+import type { PageProps } from '../../shell/pageTypes';
+import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
+import { useJobSelection } from '../job-selection';
+import { PracticeDialog } from '../practice/PracticeDialog';
+import { NewQuestionDialog } from './NewQuestionDialog';
+import { importanceLabel, importanceOf, QUESTION_CATEGORIES } from './question-kinds';
+import { buildVisibleList, LIST_FILTERS, PAGE_SIZE, SORT_ORDERS, type ListFilter, type SortOrder } from './visible-list';
+import '../training.css';
+
+const COUNTS = [5, 8, 10, 15, 20];
+
+function rowDetail(question: QuestionRecord): string {
+  const favourite = question.is_favorite ? '★ 已收藏 · ' : '';
+  return `${favourite}${importanceLabel(importanceOf(question))} · 已练习 ${question.practice_count ?? 0} 次`;
+}
+
+export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
+  const [selection, setSelection] = useJobSelection(jobs);
+  const [category, setCategory] = useState<QuestionCategory>('predicted');
+  const [count, setCount] = useState(8);
+  const [generating, setGenerating] = useState(false);
+  const [filter, setFilter] = useState<ListFilter>('all');
+  const [sort, setSort] = useState<SortOrder>('new');
+  const [page, setPage] = useState(1);
+  const [creating, setCreating] = useState(false);
+  const [practising, setPractising] = useState<QuestionRecord | null>(null);
+
+  const visible = buildVisibleList(questions, selection, filter, sort, page);
+  // A reload that shrinks the list moves the page back to the last one that has rows.
+  useEffect(() => {
+    if (visible.page !== page) setPage(visible.page);
+  }, [visible.page, page]);
+
+  useEffect(() => {
+    setPage(1);
+  }, [selection, filter, sort]);
+
+  async function generate() {
+    if (selection === '') {
+      fail('请先选择目标岗位');
+      return;
+    }
+    setGenerating(true);
+    const body: GenerateQuestionsBody = { job: selection, category, count };
+    try {
+      await post('questions/generate/', body);
+      await reload();
+    } catch (error) {
+      fail(failureText(error));
+    } finally {
+      setGenerating(false);
+    }
+  }
+
+  return (
+    <div className="training-page">
+      <SectionHeader
+        title="AI 面试题"
+        subtitle="AI 生成与自主创建的题目统一管理"
+        action={
+          <div className="training-actions">
+            <select className="input training-select" aria-label="所属岗位" value={selection} onChange={(event) => setSelection(event.target.value)}>
+              <option value="" disabled={jobs.length > 0}>全部岗位</option>
+              {jobs.map((job) => (
+                <option key={String(job.id)} value={String(job.id)}>{job.title}</option>
+              ))}
+            </select>
+            <button type="button" className="btn btn-secondary" onClick={() => setCreating(true)}>自己出题</button>
+            <select className="input training-select-small" aria-label="题目类型" value={category} onChange={(event) => setCategory(event.target.value as QuestionCategory)}>
+              {QUESTION_CATEGORIES.map((item) => (
+                <option key={item.value} value={item.value}>{item.label}</option>
+              ))}
+            </select>
+            <select className="input training-select-small" aria-label="生成数量" value={count} onChange={(event) => setCount(Number(event.target.value))}>
+              {COUNTS.map((n) => (
+                <option key={n} value={n}>{n}</option>
+              ))}
+            </select>
+            <button type="button" className="btn btn-primary" disabled={generating} onClick={() => void generate()}>
+              <Sparkles size={15} aria-hidden="true" />
+              {generating ? '生成中' : 'AI 生成'}
+            </button>
+          </div>
+        }
+      />
+
+      <div className="question-filters">
+        <select className="input training-select-small" aria-label="题目筛选" value={filter} onChange={(event) => setFilter(event.target.value as ListFilter)}>
+          {LIST_FILTERS.map((item) => (
+            <option key={item.value} value={item.value}>{item.label}</option>
+          ))}
+        </select>
+        <select className="input training-select-small" aria-label="排序方式" value={sort} onChange={(event) => setSort(event.target.value as SortOrder)}>
+          {SORT_ORDERS.map((item) => (
+            <option key={item.value} value={item.value}>{item.label}</option>
+          ))}
+        </select>
+        <span className="muted question-count">{`共 ${visible.total} 道`}</span>
+      </div>
+
+      {visible.rows.length === 0 ? (
+        <section className="panel">
+          <EmptyState icon={<BookOpenCheck size={26} />} title="没有符合条件的题目" text="可以自己新建，也可以选择岗位后让 AI 生成" />
+        </section>
+      ) : (
+        <ul className="question-list">
+          {visible.rows.map(({ question, number }) => (
+            <li key={String(question.id)}>
+              <button type="button" className="question-row" onClick={() => setPractising(question)}>
+                <span className="question-number">{number}</span>
+                <span className="question-row-text">
+                  <strong className="question-content">{question.content}</strong>
+                  <span className="muted question-meta">{rowDetail(question)}</span>
+                </span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+      <Pager page={visible.page} total={visible.total} pageSize={PAGE_SIZE} onChange={setPage} />
+
+      {creating ? <NewQuestionDialog jobs={jobs} initialJob={selection} onClose={() => setCreating(false)} reload={reload} fail={fail} /> : null}
+      {practising ? <PracticeDialog question={practising} onClose={() => setPractising(null)} reload={reload} /> : null}
+    </div>
+  );
+}
