@@ -1,13 +1,14 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { configureServiceBaseUrl } from './service';
+import { isHosted } from './platform';
+import { MainLayout } from './shell/layout/MainLayout';
 import './styles.css';
 
-function App() {
-  return <main className="boot">知行岛</main>;
-}
+configureServiceBaseUrl(isHosted());
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <App />
+    <MainLayout />
   </StrictMode>,
 );

@@ -1,0 +1,51 @@
+import { defineConfig } from '@playwright/test';
+import { fileURLToPath } from 'node:url';
+
+// The interface must already be built (make builds it before the tests); the local service serves it.
+process.env.QUREL_E2E_PORT ??= '8791';
+const port = Number(process.env.QUREL_E2E_PORT);
+const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
+
+const SMS_CODE = '246810';
+
+export default defineConfig({
+  testDir: './browser',
+  fullyParallel: false,
+  workers: 1,
+  retries: 0,
+  timeout: 60_000,
+  expect: { timeout: 10_000 },
+  reporter: [['list']],
+  outputDir: '../../test-results/browser',
+  use: {
+    baseURL: `http://127.0.0.1:${port}`,
+    viewport: { width: 1200, height: 760 },
+    locale: 'zh-CN',
+    trace: 'retain-on-failure',
+    launchOptions: {
+      executablePath: '/usr/bin/chromium',
+      args: [
+        '--no-sandbox',
+        '--disable-gpu',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--no-first-run',
+        '--disable-sync',
+        '--disable-quic',
+      ],
+    },
+  },
+  projects: [{ name: 'chromium', use: { browserName: 'chromium', viewport: { width: 1200, height: 760 } } }],
+  webServer: {
+    command:
+      'bash -c \'data=$(mktemp -d); trap "rm -rf $data" EXIT; ' +
+      `LOCAL_SERVICE_DATA=$data LOCAL_SERVICE_PORT=${port} LOCAL_SERVICE_DEV=1 LOCAL_SERVICE_SMS_CODE=${SMS_CODE} ` +
+      "npx tsx local-service/src/main.ts'",
+    cwd: repoRoot,
+    url: `http://127.0.0.1:${port}/`,
+    reuseExistingServer: false,
+    timeout: 60_000,
+    stdout: 'ignore',
+    stderr: 'pipe',
+  },
+});

@@ -1,0 +1,59 @@
+import { useCallback, useRef, useState } from 'react';
+import { get, failureText, SessionStore } from '../../service';
+import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../service/records';
+
+export interface SharedLists {
+  jobs: JobRecord[];
+  resumes: ResumeRecord[];
+  questions: QuestionRecord[];
+  interviews: InterviewRecord[];
+  analyses: AnalysisRecord[];
+  notices: NoticeRecord[];
+}
+
+export const EMPTY_LISTS: SharedLists = { jobs: [], resumes: [], questions: [], interviews: [], analyses: [], notices: [] };
+
+const LIST_PATHS = ['jobs/', 'resumes/', 'questions/', 'interviews/', 'analyses/', 'notices/'] as const;
+
+const asList = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
+
+/**
+ * The six shared lists. Only the latest-started reload may apply its answers, so a slow earlier
+ * reload can never put older lists over newer ones; emptying also outdates running reloads.
+ */
+export function useSharedLists(showBanner: (text: string) => void) {
+  const [lists, setLists] = useState<SharedLists>(EMPTY_LISTS);
+  const [loading, setLoading] = useState(false);
+  const generation = useRef(0);
+
+  const reload = useCallback(async () => {
+    if (!SessionStore.token()) return;
+    const mine = ++generation.current;
+    setLoading(true);
+    showBanner('');
+    try {
+      const [jobs, resumes, questions, interviews, analyses, notices] = await Promise.all(LIST_PATHS.map((path) => get(path)));
+      if (mine !== generation.current) return;
+      setLists({
+        jobs: asList(jobs),
+        resumes: asList(resumes),
+        questions: asList(questions),
+        interviews: asList(interviews),
+        analyses: asList(analyses),
+        notices: asList(notices),
+      });
+    } catch (failure) {
+      if (mine === generation.current) showBanner(failureText(failure));
+    } finally {
+      if (mine === generation.current) setLoading(false);
+    }
+  }, [showBanner]);
+
+  const empty = useCallback(() => {
+    generation.current += 1;
+    setLists(EMPTY_LISTS);
+    setLoading(false);
+  }, []);
+
+  return { lists, loading, reload, empty };
+}
