@@ -45,7 +45,7 @@ describe('browser mode', () => {
   it('is not hosted and uses the browser prompts', async () => {
     expect(isHosted()).toBe(false);
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(true).mockReturnValueOnce(false);
+    vi.spyOn(window, 'confirm').mockReturnValueOnce(true).mockReturnValueOnce(false);
     await showMessage('保存成功');
     expect(alert).toHaveBeenCalledWith('保存成功');
     expect(await askConfirm('确定删除该记录吗？')).toBe(true);
