@@ -8,14 +8,7 @@ export interface ScreenOps {
 }
 
 export const platformScreen: ScreenOps = {
-  async set(on) {
-    if (isHosted()) {
-      await setWindowFullScreen(on);
-      return;
-    }
-    if (on && !document.fullscreenElement) await document.documentElement.requestFullscreen();
-    else if (!on && document.fullscreenElement) await document.exitFullscreen();
-  },
+  set: setWindowFullScreen,
   onBrowserExit(handler) {
     const listener = () => {
       if (!isHosted() && !document.fullscreenElement) handler();
