@@ -1,8 +1,15 @@
 import { defineConfig } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
 // The interface must already be built (make builds it before the tests); the local service serves it.
-process.env.QUREL_E2E_PORT ??= '8791';
+// Several runs may share this machine: each run takes a free port and its own output folder; the
+// workers inherit both through the environment.
+process.env.QUREL_E2E_PORT ??= execFileSync(process.execPath, [
+  '-e',
+  "const s=require('net').createServer();s.listen(0,'127.0.0.1',()=>{process.stdout.write(String(s.address().port));s.close()})",
+]).toString();
+process.env.QUREL_E2E_RUN ??= String(process.pid);
 const port = Number(process.env.QUREL_E2E_PORT);
 const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
 
@@ -16,7 +23,7 @@ export default defineConfig({
   timeout: 60_000,
   expect: { timeout: 10_000 },
   reporter: [['list']],
-  outputDir: '../../test-results/browser',
+  outputDir: `../../test-results/browser-${process.env.QUREL_E2E_RUN}`,
   use: {
     baseURL: `http://127.0.0.1:${port}`,
     viewport: { width: 1200, height: 760 },

@@ -22,7 +22,8 @@ export async function signIn(page: Page, mobile: string): Promise<void> {
   await page.goto('/');
   await page.getByPlaceholder('请输入手机号').fill(mobile);
   await page.getByRole('button', { name: '获取验证码' }).click();
-  await expect(page.getByRole('button', { name: /秒后重试/ })).toBeVisible();
+  // A number that was signed in over the API a moment ago is told to wait; the fixed code still works.
+  await expect(page.getByRole('button', { name: /秒后重试/ }).or(page.getByRole('alert'))).toBeVisible();
   await page.getByPlaceholder('6 位验证码').fill(SMS_CODE);
   await page.getByLabel('我已阅读并同意用户协议和隐私政策').check();
   await page.getByRole('button', { name: '手机号登录' }).click();
