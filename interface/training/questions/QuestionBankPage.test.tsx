@@ -1,0 +1,97 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import type { JobRecord, QuestionRecord } from '../../service/records';
+import type { PageProps } from '../../shell/pageTypes';
+import { QuestionBankPage } from './QuestionBankPage';
+
+afterEach(cleanup);
+
+const jobs: JobRecord[] = [
+  { id: 1, title: '前端工程师', jd_text: 'React' },
+  { id: 2, title: '后端工程师', jd_text: 'Go' },
+];
+
+function questions(count: number, fields: Partial<QuestionRecord> = {}): QuestionRecord[] {
+  return Array.from({ length: count }, (_, i) => ({ id: i + 1, job: 1, content: `题目${i + 1}`, ...fields }));
+}
+
+function props(overrides: Partial<PageProps> = {}): PageProps {
+  return {
+    jobs,
+    resumes: [],
+    questions: [],
+    interviews: [],
+    analyses: [],
+    reload: vi.fn(async () => {}),
+    fail: vi.fn(),
+    go: vi.fn(async () => true),
+    ...overrides,
+  };
+}
+
+const pageText = () => screen.getByText(/^第 \d+ \/ \d+ 页$/).textContent;
+
+describe('question bank page', () => {
+  beforeEach(() => sessionStorage.clear());
+
+  it('lists the first job’s questions, offers 全部岗位 only without jobs and numbers rows across pages', async () => {
+    const user = userEvent.setup();
+    render(<QuestionBankPage {...props({ questions: [...questions(17), { id: 99, job: null, content: '通用题' }] })} />);
+    const jobSelect = screen.getByRole('combobox', { name: '所属岗位' });
+    expect(jobSelect).toHaveValue('1');
+    expect(within(jobSelect).getByRole('option', { name: '全部岗位' })).toBeDisabled();
+    expect(screen.getByText('共 17 道')).toBeInTheDocument();
+    expect(screen.queryByText('通用题')).not.toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: '下一页' }));
+    await user.click(screen.getByRole('button', { name: '下一页' }));
+    expect(pageText()).toBe('第 3 / 3 页');
+    expect(screen.getByText('17')).toBeInTheDocument();
+    expect(screen.getAllByRole('listitem')).toHaveLength(1);
+
+    await user.selectOptions(screen.getByRole('combobox', { name: '排序方式' }), 'old');
+    expect(pageText()).toBe('第 1 / 3 页');
+  });
+
+  it('shows the row line with the favourite mark, importance and practice count', () => {
+    render(<QuestionBankPage {...props({ questions: questions(1, { is_favorite: true, importance: 3, practice_count: 4 }) })} />);
+    expect(screen.getByText('★ 已收藏 · 非常重要 · 已练习 4 次')).toBeInTheDocument();
+  });
+
+  it('falls back to the last page when a reload shrinks the list', async () => {
+    const user = userEvent.setup();
+    const favourites = questions(9, { is_favorite: true });
+    const { rerender } = render(<QuestionBankPage {...props({ questions: favourites })} />);
+    await user.selectOptions(screen.getByRole('combobox', { name: '题目筛选' }), 'favorite');
+    await user.click(screen.getByRole('button', { name: '下一页' }));
+    expect(screen.getByText('09')).toBeInTheDocument();
+    rerender(<QuestionBankPage {...props({ questions: favourites.map((q) => (q.id === 9 ? { ...q, is_favorite: false } : q)) })} />);
+    expect(screen.queryByText(/^第 \d+ \/ \d+ 页$/)).not.toBeInTheDocument();
+    expect(screen.getByText('08')).toBeInTheDocument();
+    expect(screen.getByText('共 8 道')).toBeInTheDocument();
+  });
+
+  it('shows the empty state and asks for a job before generating when the user has none', async () => {
+    const user = userEvent.setup();
+    const fail = vi.fn();
+    render(<QuestionBankPage {...props({ jobs: [], fail, questions: [{ id: 5, job: null, content: '通用题' }] })} />);
+    expect(screen.getByText('通用题')).toBeInTheDocument();
+    await user.selectOptions(screen.getByRole('combobox', { name: '题目筛选' }), '3');
+    expect(screen.getByText('没有符合条件的题目')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'AI 生成' }));
+    expect(fail).toHaveBeenCalledWith('请先选择目标岗位');
+  });
+
+  it('refuses a blank new question and keeps the dialog open', async () => {
+    const user = userEvent.setup();
+    const fail = vi.fn();
+    render(<QuestionBankPage {...props({ fail })} />);
+    await user.click(screen.getByRole('button', { name: '自己出题' }));
+    const dialog = screen.getByRole('dialog');
+    expect(within(dialog).getByRole('combobox', { name: '所属岗位' })).toHaveValue('1');
+    await user.type(within(dialog).getByPlaceholderText('请输入你想练习的面试题'), '   ');
+    await user.click(within(dialog).getByRole('button', { name: '保存题目' }));
+    expect(fail).toHaveBeenCalledWith('请填写面试题目');
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+  });
+});
