@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { describe, expect, it } from 'vitest';
-import { fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { TextEditor } from './TextEditor';
 
 function Harness({ initial }: { initial: string }) {
@@ -16,6 +16,8 @@ function setup(initial: string, start: number, end: number) {
 }
 
 describe('TextEditor toolbar', () => {
+  afterEach(cleanup);
+
   it.each<[string, string, number, number, string, number, number]>([
     ['加粗', '负责前端开发', 2, 4, '负责**前端**开发', 4, 6],
     ['斜体', '负责前端开发', 2, 4, '负责*前端*开发', 3, 5],
