@@ -1,6 +1,7 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { configFromEnv } from './config.ts';
+import { warmPdfReader } from './files/pdf-text.ts';
 import { consoleLog } from './log.ts';
 import { buildApp } from './server.ts';
 
@@ -15,6 +16,7 @@ async function main(): Promise<void> {
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
   const address = await app.listen({ port: config.port, host: config.host });
+  warmPdfReader();
   consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，数据目录 ${config.dataDir}${config.dev ? '，开发接口已开启' : ''})`);
 }
 

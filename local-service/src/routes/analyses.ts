@@ -1,6 +1,45 @@
 import type { FastifyInstance } from 'fastify';
+import type { TokenUsageReport } from '../../../interface/service/records.ts';
+import { completeness, profileText } from '../ai/profile.ts';
 import { signedIn, type ServiceContext } from '../context.ts';
+import { BodyReader } from '../http/reader.ts';
+import { fail, notFound } from '../http/result.ts';
 
 export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  app.get('/api/app/analyses/', signedIn(ctx, (_request, user) => ctx.stores.analyses.list(user.id)));
+  const { analyses, jobs, resumes, interviews, usage } = ctx.stores;
+
+  app.get('/api/app/analyses/', signedIn(ctx, (_request, user) => analyses.list(user.id)));
+
+  app.post(
+    '/api/app/analyses/generate-match/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
+      if (reader.failure) return reader.failure;
+      const job = jobs.get(user.id, jobId);
+      if (!job) return notFound('岗位');
+      const profile = resumes.current(user.id)?.parsed_data;
+      if (!profile || completeness(profile) === 0) return fail(400, '请先完善在线简历，再进行岗位匹配分析');
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const { score, result } = await ctx.ai.matchJob(job, profile);
+      ctx.usage.record(user.id, 'job_match', `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
+      return analyses.create(user.id, {
+        analysis_type: 'match',
+        job: jobId,
+        score,
+        job_title: job.title,
+        job_company: job.company ?? '',
+        result,
+      });
+    }),
+  );
+
+  app.get(
+    '/api/app/analyses/token-usage/',
+    signedIn(ctx, (_request, user): TokenUsageReport => {
+      const { seconds, count } = interviews.totals(user.id);
+      return { ...usage.report(user.id), interview_seconds: seconds, interview_count: count };
+    }),
+  );
 }

@@ -1,6 +1,102 @@
-import type { FastifyInstance } from 'fastify';
-import { signedIn, type ServiceContext } from '../context.ts';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { JobRecord } from '../../../interface/service/records.ts';
+import { params, signedIn, type ServiceContext } from '../context.ts';
+import { BodyReader, pathId } from '../http/reader.ts';
+import { notFound, type Failure } from '../http/result.ts';
+import type { JobContent } from '../store/jobs.ts';
+
+export const JD_MAX = 20000;
+const missing = notFound('岗位');
+
+/** The six job fields as typed; a partial body keeps the missing fields of `current`. */
+function readJob(body: unknown, current?: JobRecord): JobContent | Failure {
+  const reader = new BodyReader(body);
+  const field = (key: keyof JobContent, label: string, max: number, required?: string) =>
+    current && !reader.has(key) ? String(current[key] ?? '') : reader.text(key, { label, max, required });
+  const job: JobContent = {
+    title: field('title', '岗位名称', 100, '请输入岗位名称'),
+    company: field('company', '公司名称', 100),
+    salary: field('salary', '薪资范围', 50),
+    experience: field('experience', '经验要求', 50),
+    education: field('education', '学历要求', 100),
+    jd_text: field('jd_text', '岗位 JD', JD_MAX, '请输入完整岗位 JD'),
+  };
+  reader.text('source', { label: '来源', max: 20 });
+  return reader.failure ?? job;
+}
 
 export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  app.get('/api/app/jobs/', signedIn(ctx, (_request, user) => ctx.stores.jobs.list(user.id)));
+  const { jobs } = ctx.stores;
+  const owned = (request: FastifyRequest, userId: number): JobRecord | null => {
+    const id = pathId(params(request).id);
+    return id === null ? null : jobs.get(userId, id);
+  };
+
+  app.get('/api/app/jobs/', signedIn(ctx, (_request, user) => jobs.list(user.id)));
+
+  app.post(
+    '/api/app/jobs/',
+    signedIn(ctx, async (request, user) => {
+      const content = readJob(request.body);
+      if ('failure' in content) return content;
+      const source = typeof (request.body as { source?: unknown }).source === 'string' ? (request.body as { source: string }).source : 'paste';
+      return jobs.create(user.id, content, source || 'paste', await ctx.ai.breakDownJd(content));
+    }),
+  );
+
+  app.get('/api/app/jobs/:id/', signedIn(ctx, (request, user) => owned(request, user.id) ?? missing));
+
+  const update = signedIn(ctx, async (request, user) => {
+    const current = owned(request, user.id);
+    if (!current) return missing;
+    const content = readJob(request.body, current);
+    if ('failure' in content) return content;
+    return jobs.update(user.id, Number(current.id), content, await ctx.ai.breakDownJd(content)) ?? missing;
+  });
+  app.patch('/api/app/jobs/:id/', update);
+  app.put('/api/app/jobs/:id/', update);
+
+  app.delete(
+    '/api/app/jobs/:id/',
+    signedIn(ctx, (request, user) => {
+      const id = pathId(params(request).id);
+      return id !== null && jobs.remove(user.id, id) ? null : missing;
+    }),
+  );
+
+  app.post(
+    '/api/app/jobs/recognize-jd/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const text = reader.text('text', { label: '岗位 JD', max: JD_MAX, required: '请先粘贴岗位 JD' });
+      if (reader.failure) return reader.failure;
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const recognized = await ctx.ai.recognizeJd(text);
+      ctx.usage.record(user.id, 'jd_organize', text, JSON.stringify(recognized));
+      return recognized;
+    }),
+  );
+
+  app.post(
+    '/api/app/jobs/:id/smart-answer/',
+    signedIn(ctx, async (request, user) => {
+      const job = owned(request, user.id);
+      if (!job) return missing;
+      const reader = new BodyReader(request.body);
+      const question = reader.text('question', { label: '问题', max: 2000, required: '请输入问题', trim: true });
+      const history = reader.list('history', '对话记录', 100) ?? [];
+      if (reader.failure) return reader.failure;
+      const turns = history
+        .filter((item): item is { role: string; content: string } =>
+          typeof item === 'object' && item !== null && typeof (item as { content?: unknown }).content === 'string')
+        .map((item) => ({ role: item.role === 'assistant' ? 'assistant' as const : 'user' as const, content: item.content.slice(0, 10000) }));
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
+      const answer = await ctx.ai.smartAnswer({ job, profile, question, history: turns });
+      ctx.usage.record(user.id, 'smart_answer', `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
+      return { answer };
+    }),
+  );
 }

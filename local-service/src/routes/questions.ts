@@ -1,6 +1,124 @@
-import type { FastifyInstance } from 'fastify';
-import { signedIn, type ServiceContext } from '../context.ts';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { QuestionCategory, QuestionRecord } from '../../../interface/service/records.ts';
+import { params, signedIn, type ServiceContext } from '../context.ts';
+import { BodyReader, pathId } from '../http/reader.ts';
+import { fail, notFound } from '../http/result.ts';
+
+const CATEGORIES = new Set<string>(['predicted', 'frequent', 'professional']);
+const missing = notFound('题目');
+const ANSWER_MAX = 10000;
+
+const readCategory = (reader: BodyReader): QuestionCategory => {
+  const category = reader.text('category', { label: '题目类型', max: 20, trim: true }) || 'predicted';
+  if (!reader.failure && !CATEGORIES.has(category)) reader.failure = fail(400, '题目类型不正确');
+  return category as QuestionCategory;
+};
 
 export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  app.get('/api/app/questions/', signedIn(ctx, (_request, user) => ctx.stores.questions.list(user.id)));
+  const { questions, jobs, resumes } = ctx.stores;
+  const owned = (request: FastifyRequest, userId: number): QuestionRecord | null => {
+    const id = pathId(params(request).id);
+    return id === null ? null : questions.get(userId, id);
+  };
+  const jobOf = (userId: number, question: QuestionRecord) =>
+    question.job === null || question.job === undefined ? null : jobs.get(userId, Number(question.job));
+
+  app.get('/api/app/questions/', signedIn(ctx, (_request, user) => questions.list(user.id)));
+
+  app.post(
+    '/api/app/questions/',
+    signedIn(ctx, (request, user) => {
+      const reader = new BodyReader(request.body);
+      const job = reader.id('job', '岗位');
+      const category = readCategory(reader);
+      const importance = reader.int('importance', { label: '重要程度', min: 1, max: 3, fallback: 1 });
+      const content = reader.text('content', { label: '题目内容', max: 2000, required: '请输入题目内容', trim: true });
+      const guide = reader.text('answer_guide', { label: '参考思路', max: ANSWER_MAX, trim: true });
+      if (reader.failure) return reader.failure;
+      if (job !== null && !jobs.get(user.id, job)) return notFound('岗位');
+      return questions.createMany(user.id, [{ job, category, importance, content, answer_guide: guide }])[0];
+    }),
+  );
+
+  app.post(
+    '/api/app/questions/generate/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
+      const category = readCategory(reader);
+      const count = reader.int('count', { label: '题目数量', min: 5, max: 20 });
+      if (reader.failure) return reader.failure;
+      const job = jobs.get(user.id, jobId);
+      if (!job) return notFound('岗位');
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const generated = await ctx.ai.generateQuestions(job, category, count, questions.contentsForJob(user.id, jobId));
+      const created = questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
+      ctx.usage.record(user.id, 'question_generate', job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
+      return created;
+    }),
+  );
+
+  const update = signedIn(ctx, (request, user) => {
+    const question = owned(request, user.id);
+    if (!question) return missing;
+    const reader = new BodyReader(request.body);
+    const importance = reader.optionalInt('importance', { label: '重要程度', min: 1, max: 3 });
+    const content = reader.optionalText('content', { label: '题目内容', max: 2000, required: '请输入题目内容', trim: true });
+    const guide = reader.optionalText('answer_guide', { label: '参考思路', max: ANSWER_MAX, trim: true });
+    const category = reader.has('category') ? readCategory(reader) : undefined;
+    if (reader.failure) return reader.failure;
+    return questions.update(user.id, Number(question.id), { importance, content, answer_guide: guide, category }) ?? missing;
+  });
+  app.patch('/api/app/questions/:id/', update);
+  app.put('/api/app/questions/:id/', update);
+
+  app.post(
+    '/api/app/questions/:id/ai-answer/',
+    signedIn(ctx, async (request, user) => {
+      const question = owned(request, user.id);
+      if (!question) return missing;
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const answer = await ctx.ai.modelAnswer(question, jobOf(user.id, question), resumes.current(user.id)?.parsed_data ?? null);
+      ctx.usage.record(user.id, 'smart_answer', question.content, answer);
+      return { answer };
+    }),
+  );
+
+  app.post(
+    '/api/app/questions/:id/analyze-answer/',
+    signedIn(ctx, async (request, user) => {
+      const question = owned(request, user.id);
+      if (!question) return missing;
+      const reader = new BodyReader(request.body);
+      const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
+      if (reader.failure) return reader.failure;
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const analysis = await ctx.ai.analyzeAnswer(question, answer, jobOf(user.id, question));
+      ctx.usage.record(user.id, 'smart_answer', `${question.content}\n${answer}`, JSON.stringify(analysis));
+      return analysis;
+    }),
+  );
+
+  app.post(
+    '/api/app/questions/:id/practice/',
+    signedIn(ctx, (request, user) => {
+      const question = owned(request, user.id);
+      if (!question) return missing;
+      const reader = new BodyReader(request.body);
+      const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
+      if (reader.failure) return reader.failure;
+      return questions.practise(user.id, Number(question.id), answer) ?? missing;
+    }),
+  );
+
+  app.post(
+    '/api/app/questions/:id/favorite/',
+    signedIn(ctx, (request, user) => {
+      const question = owned(request, user.id);
+      return question ? (questions.flipFavorite(user.id, Number(question.id)) ?? missing) : missing;
+    }),
+  );
 }

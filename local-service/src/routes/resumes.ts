@@ -1,6 +1,185 @@
-import type { FastifyInstance } from 'fastify';
-import { signedIn, type ServiceContext } from '../context.ts';
+import { randomBytes } from 'node:crypto';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { ResumeOptimizationOrder, StoredProfile } from '../../../interface/service/records.ts';
+import { profileText } from '../ai/profile.ts';
+import { params, signedIn, type ServiceContext } from '../context.ts';
+import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
+import { pdfText } from '../files/pdf-text.ts';
+import { BodyReader, pathId } from '../http/reader.ts';
+import { fail, notFound, type Failure } from '../http/result.ts';
+
+const PROFILE_MAX_CHARS = 3 * 1024 * 1024;
+const PROFILE_BODY_LIMIT = 4 * 1024 * 1024;
+const TEXT_MAX = 200000;
+const OCR_PENDING = '等待OCR';
+const SERVICE_TYPES = new Set(['full', 'polish', 'targeted', 'consult']);
+const missing = notFound('简历');
+
+interface Upload {
+  bytes: Buffer;
+  name: string;
+  fileType: string;
+}
+
+/** Reads the multipart form: the `file` part and the `name` and `file_type` fields. */
+async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
+  if (!request.isMultipart()) return fail(400, '请以文件上传表单提交简历');
+  let bytes: Buffer | null = null;
+  let fileName = '';
+  const fields: Record<string, string> = {};
+  try {
+    for await (const part of request.parts()) {
+      if (part.type === 'file') {
+        if (part.fieldname !== 'file' || bytes) {
+          await part.toBuffer();
+          continue;
+        }
+        bytes = await part.toBuffer();
+        fileName = part.filename ?? '';
+      } else if (typeof part.value === 'string') {
+        fields[part.fieldname] = part.value;
+      }
+    }
+  } catch (error) {
+    if ((error as { code?: string }).code === 'FST_REQ_FILE_TOO_LARGE') return fail(413, '简历文件不能超过 20MB');
+    throw error;
+  }
+  if (!bytes) return fail(400, '请选择要上传的简历文件');
+  if (bytes.length === 0) return fail(400, '简历文件内容为空');
+  const name = (fields.name || fileName).trim();
+  if (name.length > 200) return fail(413, '文件名不能超过 200 个字符');
+  const fileType = (fields.file_type || extensionOf(name)).trim();
+  if (fileType.length > 10) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
+  return { bytes, name, fileType };
+}
 
 export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  app.get('/api/app/resumes/', signedIn(ctx, (_request, user) => ctx.stores.resumes.list(user.id)));
+  const { resumes, analyses, optimizations } = ctx.stores;
+
+  const readProfile = (reader: BodyReader): StoredProfile => reader.object('parsed_data', '简历内容', PROFILE_MAX_CHARS) as StoredProfile;
+
+  app.get('/api/app/resumes/', signedIn(ctx, (_request, user) => resumes.list(user.id)));
+
+  app.post(
+    '/api/app/resumes/',
+    signedIn(ctx, async (request, user) => {
+      const upload = await readUpload(request);
+      if ('failure' in upload) return upload;
+      const declared = kindOfExtension(upload.fileType);
+      if (!declared) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
+      if (kindOfContent(upload.bytes) !== declared) return fail(400, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件');
+      // Files live under a random name; their address carries a separate random token.
+      const token = randomBytes(16).toString('hex');
+      const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
+      await fs.writeFile(path.join(ctx.filesDir, fileName), upload.bytes, { mode: 0o600 });
+      const parsedText = declared === 'pdf' ? await pdfText(upload.bytes) : OCR_PENDING;
+      const { record, replaced } = resumes.replaceFile(
+        user.id,
+        { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },
+        parsedText,
+      );
+      await Promise.all(replaced.map((old) => fs.rm(path.join(ctx.filesDir, old), { force: true })));
+      return record;
+    }),
+  );
+
+  app.post(
+    '/api/app/resumes/smart-fill/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const text = reader.text('text', { label: '简历文字', max: TEXT_MAX, required: '请提供简历文字' });
+      if (reader.failure) return reader.failure;
+      if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const profile = await ctx.ai.smartFill(text, user.record.mobile ?? '');
+      ctx.usage.record(user.id, 'resume_analysis', text, profileText(profile));
+      return profile;
+    }),
+  );
+
+  app.post(
+    '/api/app/resumes/:id/update-profile/',
+    { bodyLimit: PROFILE_BODY_LIMIT },
+    signedIn(ctx, (request, user) => {
+      const id = pathId(params(request).id);
+      const reader = new BodyReader(request.body);
+      const profile = readProfile(reader);
+      const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_MAX });
+      if (reader.failure) return reader.failure;
+      return (id !== null && resumes.updateProfile(user.id, id, profile, parsedText)) || missing;
+    }),
+  );
+
+  app.post(
+    '/api/app/resumes/create-online/',
+    { bodyLimit: PROFILE_BODY_LIMIT },
+    signedIn(ctx, (request, user) => {
+      const reader = new BodyReader(request.body);
+      const profile = readProfile(reader);
+      if (reader.failure) return reader.failure;
+      return resumes.createOnline(user.id, profile);
+    }),
+  );
+
+  app.post(
+    '/api/app/resumes/analyze-text/',
+    { bodyLimit: PROFILE_BODY_LIMIT },
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
+      if (reader.failure) return reader.failure;
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const report = await ctx.ai.analyzeResume(text);
+      let readable = text;
+      try {
+        readable = profileText(JSON.parse(text));
+      } catch {
+        readable = text;
+      }
+      ctx.usage.record(user.id, 'resume_analysis', readable, JSON.stringify(report));
+      analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+      return report;
+    }),
+  );
+
+  app.post(
+    '/api/app/resumes/optimize-profile/',
+    signedIn(ctx, async (request, user) => {
+      const reader = new BodyReader(request.body);
+      const profile = reader.object('profile', '简历内容', 100000);
+      if (reader.failure) return reader.failure;
+      const sections = Array.isArray(profile.sections) ? profile.sections : [];
+      const first = sections[0] as { title?: unknown; content?: unknown } | undefined;
+      const content = typeof first?.content === 'string' ? first.content : '';
+      if (content.trim() === '') return fail(400, '请先填写需要优化的内容');
+      if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
+      const exhausted = ctx.usage.check(user.id);
+      if (exhausted) return exhausted;
+      const rewritten = await ctx.ai.optimizeText(content);
+      ctx.usage.record(user.id, 'resume_optimize', content, rewritten);
+      return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
+    }),
+  );
+
+  app.post(
+    '/api/app/resume-optimizations/',
+    signedIn(ctx, (request, user) => {
+      const reader = new BodyReader(request.body);
+      const order: ResumeOptimizationOrder = {
+        service_type: reader.text('service_type', { label: '服务类型', max: 20, trim: true }) || 'full',
+        work_experience: reader.text('work_experience', { label: '工作经验', max: 20 }),
+        contact_mobile: reader.text('contact_mobile', { label: '联系手机号', max: 20, required: '请输入联系手机号' }),
+        contact_wechat: reader.text('contact_wechat', { label: '联系微信', max: 100, required: '请输入微信号' }),
+        requirement: reader.text('requirement', { label: '优化需求', max: 1000, required: '请描述优化需求' }),
+      };
+      if (reader.failure) return reader.failure;
+      if (!SERVICE_TYPES.has(order.service_type)) return fail(400, '服务类型不正确');
+      if ((order.contact_mobile.match(/\d/g)?.length ?? 0) < 11) return fail(400, '请输入正确的联系手机号');
+      return optimizations.create(user.id, order);
+    }),
+  );
 }

@@ -1,0 +1,78 @@
+import type { StoredProfile } from '../../../interface/service/records.ts';
+
+const SKIPPED_KEYS = new Set(['avatar', 'id']);
+
+/** All text of a stored profile (any keys, nested entries), without the photo and identifiers. */
+export function profileText(profile: unknown): string {
+  const parts: string[] = [];
+  const walk = (value: unknown, key = ''): void => {
+    if (SKIPPED_KEYS.has(key)) return;
+    if (typeof value === 'string') {
+      if (value.trim()) parts.push(value.trim());
+    } else if (typeof value === 'number') {
+      parts.push(String(value));
+    } else if (Array.isArray(value)) {
+      value.forEach((item) => walk(item));
+    } else if (typeof value === 'object' && value !== null) {
+      for (const [child, item] of Object.entries(value)) walk(item, child);
+    }
+  };
+  walk(profile);
+  return parts.join('\n');
+}
+
+/** The first present of several keys (the editor's or smart-fill's alternatives). */
+export function member(profile: StoredProfile | null | undefined, ...keys: string[]): unknown {
+  for (const key of keys) {
+    const value = profile?.[key];
+    if (value !== undefined && value !== null && value !== '') return value;
+  }
+  return undefined;
+}
+
+interface EntryLike {
+  name?: unknown;
+  school?: unknown;
+  company?: unknown;
+  project_name?: unknown;
+  title?: unknown;
+  role?: unknown;
+  position?: unknown;
+  content?: unknown;
+  description?: unknown;
+}
+
+/** Entries of one section as short lines "name · role: content". */
+export function entries(profile: StoredProfile | null | undefined, ...keys: string[]): Array<{ name: string; role: string; content: string }> {
+  const value = member(profile, ...keys);
+  if (typeof value === 'string') return value.trim() ? [{ name: '', role: '', content: value.trim() }] : [];
+  if (!Array.isArray(value)) return [];
+  return value
+    .filter((item): item is EntryLike => typeof item === 'object' && item !== null)
+    .map((item) => ({
+      name: String(item.name || item.school || item.company || item.project_name || item.title || ''),
+      role: String(item.role || item.position || ''),
+      content: String(item.content || item.description || ''),
+    }))
+    .filter((item) => item.name || item.role || item.content);
+}
+
+export const textOf = (profile: StoredProfile | null | undefined, ...keys: string[]): string => {
+  const value = member(profile, ...keys);
+  return typeof value === 'string' ? value.trim() : '';
+};
+
+/** Profile completeness by the sixteen items the interface counts, as a whole percentage. */
+export function completeness(profile: StoredProfile | null | undefined): number {
+  const filled = (value: unknown): boolean => {
+    if (typeof value === 'string') return value.trim() !== '';
+    if (Array.isArray(value)) return value.some(filled);
+    if (typeof value === 'object' && value !== null) return Object.values(value).some(filled);
+    return Boolean(value);
+  };
+  const items = ['name', 'mobile', 'email', 'gender', 'birthdate', 'avatar', 'target_title', 'intended_city', 'expected_salary',
+    'available_date', 'education', 'work', 'internship', 'projects', 'honors', 'summary'];
+  const count = items.filter((key) =>
+    filled(key === 'target_title' ? member(profile, 'target_title', 'title') : profile?.[key])).length;
+  return Math.floor((count / 16) * 100 + 0.5);
+}

@@ -1,0 +1,31 @@
+import { createReadStream } from 'node:fs';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import type { FastifyInstance } from 'fastify';
+import type { ServiceContext } from '../context.ts';
+import { kindOfExtension, MIME } from '../files/kinds.ts';
+import { notFound } from '../http/result.ts';
+import { sendResult } from '../http/routing.ts';
+
+/**
+ * Uploaded resume files, served without the sign-in header (the page and the desktop host load
+ * them by plain GET): the 128-bit random token in the address is what grants access.
+ */
+export function fileRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+  app.get('/files/:token/:name', async (request, reply) => {
+    const { token } = request.params as { token: string };
+    const file = /^[0-9a-f]{32}$/.test(token) ? ctx.stores.resumes.fileByToken(token) : null;
+    const kind = file ? kindOfExtension(path.extname(file.fileName).slice(1)) : null;
+    if (!file || !kind) return sendResult(reply, notFound('文件'));
+    const location = path.join(ctx.filesDir, path.basename(file.fileName));
+    const stat = await fs.stat(location).catch(() => null);
+    if (!stat) return sendResult(reply, notFound('文件'));
+    return reply
+      .header('Content-Type', MIME[kind])
+      .header('Content-Length', stat.size)
+      .header('Content-Disposition', `inline; filename*=UTF-8''${encodeURIComponent(file.name || `resume.${kind}`)}`)
+      .header('X-Content-Type-Options', 'nosniff')
+      .header('Cache-Control', 'private, no-cache')
+      .send(createReadStream(location));
+  });
+}
