@@ -1,10 +1,12 @@
-import { describe, expect, it, vi } from 'vitest';
-import { render, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { JobRecord } from '../service/records';
 import { JobCard } from './JobCard';
 import { JobDetailDialog } from './JobDetailDialog';
 import { JobEditorDialog } from './JobEditorDialog';
+
+afterEach(cleanup);
 
 const bare: JobRecord = { id: 3, title: '数据分析师', jd_text: '负责\n数据看板', company: '', salary: '', experience: '', education: '' };
 

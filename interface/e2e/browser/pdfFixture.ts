@@ -4,10 +4,11 @@ import PDFDocument from 'pdfkit';
 export const CJK_FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc';
 const CJK_FACE = 'NotoSansCJKsc-Regular';
 
-/** A PDF with one page per text; empty `pages` texts give pages without a text layer. */
-export function makePdf(pages: readonly string[]): Promise<Buffer> {
+/** A PDF with one page per text; an empty text gives a page without a text layer. */
+export function makePdf(pages: readonly string[], options: { userPassword?: string } = {}): Promise<Buffer> {
   return new Promise((resolve, reject) => {
-    const doc = new PDFDocument({ size: 'A4', margin: 56, autoFirstPage: false, info: { Title: 'resume' } });
+    const encryption = options.userPassword ? { userPassword: options.userPassword, pdfVersion: '1.7' as const } : {};
+    const doc = new PDFDocument({ size: 'A4', margin: 56, autoFirstPage: false, info: { Title: 'resume' }, ...encryption });
     const chunks: Buffer[] = [];
     doc.on('data', (chunk: Buffer) => chunks.push(chunk));
     doc.on('end', () => resolve(Buffer.concat(chunks)));
@@ -27,3 +28,8 @@ export const RESUME_PAGES = [
   '工作经历\n字节跳动 前端开发工程师 2018-07 至 2023-12\n负责抖音创作者平台的前端架构设计与性能优化，首屏时间降低 40%。',
   '项目经历\n低代码搭建平台 技术负责人\n设计组件协议与渲染引擎，支撑 300 个业务页面。\n\n技能：TypeScript、React、Node.js、性能优化',
 ];
+
+/** A numbered page of Chinese text, for long documents. */
+export function numberedPage(n: number): string {
+  return `第 ${n} 页 工作经历\n` + '负责前端架构设计与性能优化，推动组件库建设，首屏时间降低百分之四十。\n'.repeat(10);
+}
