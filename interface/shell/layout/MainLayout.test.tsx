@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { SessionStore, emitAppEvent, writePreference } from '../../service';
 import { tokenExpiringIn } from '../../service/testTokens';
-import { askConfirm } from '../../platform';
+import { askConfirm, closeWindow, isHosted, onCloseRequested, type CloseRequestHandler } from '../../platform';
 import { MainLayout } from './MainLayout';
 import { useBanner } from './MessageBanner';
 import { useSharedLists } from './useSharedLists';
@@ -10,7 +10,7 @@ import { useSharedLists } from './useSharedLists';
 vi.mock('../../platform', () => ({
   askConfirm: vi.fn(async () => true),
   showMessage: vi.fn(async () => undefined),
-  isHosted: () => false,
+  isHosted: vi.fn(() => false),
   startWindowDrag: vi.fn(async () => undefined),
   onCloseRequested: vi.fn(async () => () => undefined),
   closeWindow: vi.fn(async () => undefined),
@@ -219,6 +219,57 @@ describe('page area', () => {
     fireEvent.click(screen.getByRole('option', { name: /前端工程师/ }));
     await waitFor(() => expect(title()).toBe('岗位管理'));
     expect(box).toHaveValue('');
+  });
+});
+
+describe('window close request (hosted)', () => {
+  async function startHosted(): Promise<CloseRequestHandler> {
+    vi.mocked(isHosted).mockReturnValue(true);
+    vi.mocked(closeWindow).mockClear();
+    let handler: CloseRequestHandler | undefined;
+    vi.mocked(onCloseRequested).mockImplementation(async (h) => {
+      handler = h;
+      return () => undefined;
+    });
+    await startSignedIn();
+    vi.mocked(isHosted).mockReturnValue(false);
+    await waitFor(() => expect(handler).toBeDefined());
+    return handler!;
+  }
+
+  function closeRequest() {
+    let held = false;
+    return { preventDefault: () => (held = true), isPreventDefault: () => held };
+  }
+
+  it('closes without a question when no interview runs', async () => {
+    const handler = await startHosted();
+    const request = closeRequest();
+    await act(() => handler(request));
+    expect(request.isPreventDefault()).toBe(false);
+    expect(askConfirm).not.toHaveBeenCalled();
+  });
+
+  it('holds the close, asks, ends the interview, then closes again', async () => {
+    const handler = await startHosted();
+    act(() => emitAppEvent('qurel:interview-active', { id: '5' }));
+    const request = closeRequest();
+    await act(() => handler(request));
+    expect(request.isPreventDefault()).toBe(true);
+    expect(askConfirm).toHaveBeenCalledWith('关闭应用将结束当前模拟面试并生成复盘，是否继续？');
+    expect(calls.some((c) => c.path === 'interviews/5/finish/')).toBe(true);
+    expect(closeWindow).toHaveBeenCalledTimes(1);
+  });
+
+  it('Cancel keeps the window and the interview', async () => {
+    const handler = await startHosted();
+    act(() => emitAppEvent('qurel:interview-active', { id: '5' }));
+    vi.mocked(askConfirm).mockResolvedValue(false);
+    const request = closeRequest();
+    await act(() => handler(request));
+    expect(request.isPreventDefault()).toBe(true);
+    expect(closeWindow).not.toHaveBeenCalled();
+    expect(calls.some((c) => c.method === 'POST')).toBe(false);
   });
 });
 
