@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace qurel::commands {
@@ -31,7 +32,7 @@ struct DownloadLimits {
     std::chrono::seconds connect_timeout{30};
     long stall_bytes_per_second = 1024;
     std::chrono::seconds stall_time{60};
-    // Extra trusted certificates (PEM file) for https; empty means the system's root store only.
+    // PEM roots trusted for https besides the system's root store; empty in production.
     std::string extra_ca_file;
 };
 
