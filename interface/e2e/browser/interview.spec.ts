@@ -8,6 +8,8 @@ test('a text interview from start to its review', async ({ page, request, mobile
   await openInterviewPage(page, request, mobile);
   await expect(page.getByRole('button', { name: '检测麦克风与扬声器' })).toBeDisabled();
   await expect(page.getByText('设备检测暂未开放，请先使用对话面试')).toBeVisible();
+  await expect(page.getByRole('button', { name: '开始模拟面试' })).toBeDisabled();
+  await page.screenshot({ path: 'test-results/screens/interview-setup-voice.png' });
   await page.getByRole('radio', { name: /对话面试/ }).click();
   await expect(page.getByText('建议佩戴耳机，在安静环境中完成面试')).toBeVisible();
   await page.screenshot({ path: 'test-results/screens/interview-setup.png' });
@@ -52,6 +54,7 @@ test('a text interview from start to its review', async ({ page, request, mobile
   const entry = page.locator('.records-entry').first();
   await expect(entry).toContainText('前端工程师');
   await expect(entry).toContainText('已复盘');
+  await page.screenshot({ path: 'test-results/screens/interview-records.png' });
   await entry.click();
   const review = dialogTitled(page, '面试复盘');
   await expect(review).toBeVisible();
@@ -97,6 +100,7 @@ test('full screen hides the frame and ending the interview leaves it', async ({ 
   await expect(page.locator('html')).toHaveClass(/interview-fullscreen/);
   await expect(page.getByRole('navigation', { name: '主导航' })).toBeHidden();
   await expect(page.getByRole('button', { name: '退出全屏' })).toBeVisible();
+  await page.screenshot({ path: 'test-results/screens/interview-fullscreen.png' });
 
   await page.getByRole('button', { name: '结束面试' }).click();
   await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '删除此次面试' }).click();
