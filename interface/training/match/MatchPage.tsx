@@ -29,7 +29,8 @@ export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PagePro
     if (gate.kind === 'confirm' && !(await askConfirm(gate.question))) return;
     setRunning(true);
     try {
-      await post('analyses/generate-match/', { job: selection });
+      const job = jobs.find((item) => String(item.id) === selection);
+      await post('analyses/generate-match/', { job: job?.id ?? selection });
       await reload();
     } catch (error) {
       fail(failureText(error));

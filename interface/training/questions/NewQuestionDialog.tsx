@@ -27,7 +27,7 @@ export function NewQuestionDialog({ jobs, initialJob, onClose, reload, fail }: N
     }
     setSaving(true);
     const body: QuestionCreateBody = {
-      job: job === '' ? null : job,
+      job: job === '' ? null : (jobs.find((item) => String(item.id) === job)?.id ?? job),
       category,
       importance,
       content: content.trim(),

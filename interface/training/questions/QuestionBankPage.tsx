@@ -45,7 +45,8 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
       return;
     }
     setGenerating(true);
-    const body: GenerateQuestionsBody = { job: selection, category, count };
+    const job = jobs.find((item) => String(item.id) === selection);
+    const body: GenerateQuestionsBody = { job: job?.id ?? selection, category, count };
     try {
       await post('questions/generate/', body);
       await reload();
