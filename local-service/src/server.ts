@@ -22,7 +22,7 @@ import { noticeRoutes } from './routes/notices.ts';
 import { paymentRoutes } from './routes/payments.ts';
 import { questionRoutes } from './routes/questions.ts';
 import { resumeRoutes } from './routes/resumes.ts';
-import { espeakSynthesizer, type SpeechSynthesizer } from './speech/synthesize.ts';
+import { espeakSynthesizer } from './speech/synthesize.ts';
 import { openDatabase } from './store/database.ts';
 import { createStores } from './store/index.ts';
 import { usageMeter } from './usage.ts';
@@ -34,7 +34,6 @@ const DESKTOP_ORIGIN = 'qurel://localhost';
 
 export interface BuildOptions {
   log?: ServiceLog;
-  speech?: SpeechSynthesizer;
 }
 
 /** Maps Fastify's own request errors (parsing, limits) onto the envelope with our texts. */
@@ -82,7 +81,7 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     tokens: tokenIssuer(secret, config.tokenLifetimeSeconds),
     log: options.log ?? silentLog,
     ai: ruleBasedAi(),
-    speech: options.speech ?? espeakSynthesizer(),
+    speech: espeakSynthesizer(),
     usage: usageMeter(stores),
     filesDir,
     hashSmsCode: (mobile, code) => createHmac('sha256', secret).update(`sms:${mobile}:${code}`).digest('hex'),

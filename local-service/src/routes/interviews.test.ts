@@ -1,0 +1,135 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../../../interface/service/records.ts';
+import { readWav } from '../speech/wav.ts';
+import { SAMPLE_JD, wav } from '../testing/fixtures.ts';
+import { startService, type TestService } from '../testing/service.ts';
+
+describe('mock interviews', () => {
+  let service: TestService;
+  let alice: string;
+  let bob: string;
+  let job: JobRecord;
+  const start = async (token: string, type = 'text', jobId = job.id) =>
+    (await service.call<InterviewRecord>('POST', 'interviews/', { job: jobId, interview_type: type }, token)).data;
+  const reply = (id: unknown, answer: string, token = alice) =>
+    service.call<InterviewReply>('POST', `interviews/${id}/reply/`, { answer, planned_minutes: 20, elapsed_seconds: 0, answer_detail: '标准' }, token);
+
+  beforeAll(async () => {
+    service = await startService();
+    alice = await service.signIn('13400000001');
+    bob = await service.signIn('13400000002');
+    job = (await service.call<JobRecord>('POST', 'jobs/', { title: '高级前端工程师', company: '星河科技', jd_text: SAMPLE_JD }, alice)).data;
+  });
+  afterAll(() => service.close());
+
+  it('runs a scripted interview that follows the job and follows up on vague answers', async () => {
+    const interview = await start(alice);
+    expect(interview).toMatchObject({ job_title: '高级前端工程师', job_company: '星河科技', interview_type: 'text', status: 'in_progress' });
+    const opening = await reply(interview.id, '');
+    expect(opening.data.transcript).toEqual([{ role: 'assistant', content: expect.stringContaining('自我介绍') }]);
+    expect(opening.data.audio_base64).toBe('');
+    const again = await reply(interview.id, '');
+    expect(again.data.transcript).toEqual(opening.data.transcript);
+
+    const vague = await reply(interview.id, '我是前端。');
+    expect(vague.data.transcript.at(-1)!.content).toContain('能再具体一点吗');
+    const detailed = await reply(interview.id, '我在星河科技负责 React 组件库，主导了性能优化，首屏时间降低 40%，支持 20 个业务线。');
+    const question = detailed.data.transcript.at(-1)!.content;
+    expect(question).toContain('负责核心产品的前端架构设计与开发');
+    expect(detailed.data.transcript.filter((message) => message.role === 'user')).toHaveLength(2);
+    const stored = (await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, alice)).data;
+    expect(stored.transcript).toEqual(detailed.data.transcript);
+  });
+
+  it('speaks the replies of voice interviews as WAV with exact chunk sizes', async () => {
+    const interview = await start(alice, 'voice');
+    const opening = await reply(interview.id, '');
+    expect(opening.data.audio_mime).toBe('audio/wav');
+    const audio = Buffer.from(opening.data.audio_base64!, 'base64');
+    expect(audio.readUInt32LE(4)).toBe(audio.length - 8);
+    const info = readWav(audio);
+    expect(info).toMatchObject({ format: 1, channels: 1, bitsPerSample: 16, dataBytes: audio.length - 44 });
+  });
+
+  it('reviews on finish, with the sent transcript or its own, and a second finish changes nothing', async () => {
+    const interview = await start(alice);
+    await reply(interview.id, '');
+    const transcript = [
+      { role: 'assistant', content: '请做自我介绍' },
+      { role: 'user', content: '首先，我有 5 年前端经验，主导 React 和 TypeScript 项目；其次，我优化性能，首屏提升 40%；最后，我带领 3 人小组。' },
+    ];
+    const finished = await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, { transcript, duration_seconds: 605 }, alice);
+    expect(finished.data).toMatchObject({ status: 'completed', duration_seconds: 605, transcript });
+    expect(finished.data.score).toBeGreaterThan(0);
+    expect(finished.data.review!.dimensions).toHaveLength(5);
+    expect(finished.data.review!.summary).toContain('综合评分');
+    expect(finished.data.review!.highlights!.length).toBeGreaterThan(0);
+    expect(finished.data.review!.improvements!.length).toBeGreaterThan(0);
+    const twice = await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, alice);
+    expect(twice.data).toEqual(finished.data);
+    expect(await reply(interview.id, '还能回答吗')).toMatchObject({ status: 409, msg: '面试已结束，无法继续作答' });
+
+    const forced = await start(alice);
+    await reply(forced.id, '');
+    const response = await fetch(`${service.base}/api/app/interviews/${forced.id}/finish/`, {
+      method: 'POST',
+      headers: { Authorization: `JWT ${alice}`, 'Content-Type': 'application/json' },
+    });
+    const ended = (await response.json()).data as InterviewRecord;
+    expect(ended).toMatchObject({ status: 'completed', score: 0 });
+    expect(ended.transcript).toHaveLength(1);
+    expect(ended.review!.summary).toContain('没有收到有效回答');
+  });
+
+  it("answers another user's interview as not found and deletes one's own", async () => {
+    const interview = await start(alice);
+    for (const [method, route, body] of [
+      ['GET', `interviews/${interview.id}/`, undefined],
+      ['POST', `interviews/${interview.id}/reply/`, { answer: '' }],
+      ['POST', `interviews/${interview.id}/finish/`, {}],
+      ['POST', `interviews/${interview.id}/transcribe/`, { audio_base64: wav().toString('base64') }],
+      ['DELETE', `interviews/${interview.id}/`, undefined],
+    ] as const) {
+      expect(await service.call(method, route, body, bob)).toMatchObject({ status: 404, msg: '面试记录不存在' });
+    }
+    expect((await service.call('DELETE', `interviews/${interview.id}/`, undefined, alice)).code).toBe(2000);
+    expect((await service.call('GET', `interviews/${interview.id}/`, undefined, alice)).status).toBe(404);
+  });
+
+  it.each([
+    ['8 kHz audio', wav({ sampleRate: 8000 }), '录音格式不正确：需要 16 kHz 采样率，收到的是 8000 Hz'],
+    ['44.1 kHz audio', wav({ sampleRate: 44100 }), '录音格式不正确：需要 16 kHz 采样率，收到的是 44100 Hz'],
+    ['stereo audio', wav({ channels: 2 }), '录音格式不正确：需要单声道音频，收到的是 2 声道'],
+    ['8-bit audio', wav({ bits: 8 }), '录音格式不正确：需要 16 位 PCM 编码的 WAV 音频'],
+    ['float samples', wav({ format: 3 }), '录音格式不正确：需要 16 位 PCM 编码的 WAV 音频'],
+    ['not a WAV', Buffer.from('ID3 this is an mp3'), '录音不是有效的 WAV 文件'],
+    ['a header without data', wav().subarray(0, 36), '录音文件没有音频数据'],
+  ])('refuses %s for transcription', async (_case, bytes, msg) => {
+    const interview = await start(alice, 'voice');
+    expect(await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: bytes.toString('base64') }, alice))
+      .toMatchObject({ status: 400, msg });
+  });
+
+  it('transcribes a 16 kHz mono 16-bit WAV into a text giving its length', async () => {
+    const interview = await start(alice, 'voice');
+    const answer = await service.call<{ text: string }>('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: wav({ seconds: 2.5 }).toString('base64') }, alice);
+    expect(answer.data.text).toContain('2.5 秒');
+    expect((await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: '' }, alice)).msg).toBe('没有收到录音数据');
+    expect((await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: '***' }, alice)).msg).toBe('录音数据不是有效的 Base64 文本');
+  });
+
+  it('pauses on used-up minutes with a message containing 已用完 until minutes are bought', async () => {
+    await service.call('POST', '/dev/quota', { mobile: '13400000002', interview_minutes_remaining: 0 });
+    const own = (await service.call<JobRecord>('POST', 'jobs/', { title: '产品经理', jd_text: '负责产品规划' }, bob)).data;
+    const interview = await start(bob, 'voice', own.id);
+    expect(interview.status).toBe('in_progress');
+    const refused = await reply(interview.id, '', bob);
+    expect(refused.status).toBe(402);
+    expect(refused.msg).toContain('已用完');
+    const transcribe = await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: wav().toString('base64') }, bob);
+    expect(transcribe.msg).toContain('已用完');
+    const order = (await service.call<{ id: number }>('POST', 'payments/create/', { product_id: 'minutes_50' }, bob)).data;
+    await service.call('POST', `/dev/payments/${order.id}/pay`);
+    expect((await reply(interview.id, '', bob)).code).toBe(2000);
+  });
+});
