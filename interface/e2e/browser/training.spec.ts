@@ -116,6 +116,8 @@ test('generate, filter, page and practise questions', async ({ page, request, mo
 
   await page.getByRole('combobox', { name: '题目筛选' }).selectOption('favorite');
   await expect(page.getByText('共 1 道')).toBeVisible();
+  await page.setViewportSize({ width: 740, height: 760 });
+  await page.screenshot({ path: 'test-results/screens/training-bank-narrow.png' });
 });
 
 test('a question written by hand is saved trimmed', async ({ page, request, mobile }) => {
@@ -195,6 +197,8 @@ test('a two-turn smart-answer conversation carries the first turn', async ({ pag
   await page.getByRole('button', { name: '发送' }).click();
   await expect(assistant).toHaveCount(2);
   await page.screenshot({ path: 'test-results/screens/training-smart.png' });
+  await page.locator('.page-area').evaluate((area) => area.scrollTo(0, 0));
+  await page.screenshot({ path: 'test-results/screens/training-smart-top.png' });
 
   expect(bodies).toHaveLength(2);
   expect(bodies[0]).toEqual({ question: '帮我准备一段自我介绍', history: [] });

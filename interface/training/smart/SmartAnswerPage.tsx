@@ -98,7 +98,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {
             正在结合岗位与简历思考…
           </div>
         ) : null}
-        <div ref={bottom} />
+        <div ref={bottom} className="smart-end" />
       </section>
 
       <footer className="panel smart-footer">
