@@ -40,9 +40,9 @@ export function UsageTrendChart({ items }: { items: UsageTrendItem[] }) {
         <polyline points={line} fill="none" stroke="#6977ee" strokeWidth={2} vectorEffect="non-scaling-stroke" />
       </svg>
       <div className="usage-trend-axis">
-        <span>{items.length > 0 ? items[0].date.slice(5) : '14天前'}</span>
+        <span>{items.length > 0 ? (items[0].date ?? '').slice(5) : '14天前'}</span>
         <span>{`合计 ${formatThousands(sum)} Token`}</span>
-        <span>{items.length > 0 ? items[items.length - 1].date.slice(5) : '今天'}</span>
+        <span>{items.length > 0 ? (items[items.length - 1].date ?? '').slice(5) : '今天'}</span>
       </div>
     </div>
   );
