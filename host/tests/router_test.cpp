@@ -28,7 +28,10 @@ public:
         return s;
     }
     int listen_close_requested() override { calls.push_back("listen"); return 7; }
-    void unlisten_close_requested(int id) override { calls.push_back("unlisten " + std::to_string(id)); }
+    bool unlisten_close_requested(int id) override {
+        calls.push_back("unlisten " + std::to_string(id));
+        return id == 7;
+    }
     void show_message(const std::string&, const std::string& text, std::function<void()> done) override {
         calls.push_back("message " + text);
         done();
@@ -113,7 +116,7 @@ TEST_F(RouterTest, WindowOperationsReachTheWindow) {
               std::string::npos);
     EXPECT_TRUE(call(R"({"cmd":"window.toggle_maximize"})"));
     EXPECT_EQ(call(R"({"cmd":"event.listen","args":{"event":"window.close_requested"}})").value(), 7);
-    EXPECT_TRUE(call(R"({"cmd":"event.unlisten","args":{"id":7}})"));
+    EXPECT_EQ(call(R"({"cmd":"event.unlisten","args":{"id":7}})").value(), true);
     EXPECT_FALSE(call(R"({"cmd":"event.listen","args":{"event":"something.else"}})"));
     EXPECT_TRUE(call(R"({"cmd":"window.close"})"));
     EXPECT_TRUE(call(R"({"cmd":"window.destroy"})"));

@@ -88,8 +88,7 @@ void Router::run_shell_operation(std::string_view window_label, const std::strin
         const auto id = args.find("id");
         if (id == args.end() || !id->is_number_integer())
             return reply(R::fail(texts::invalid_argument(op, "id", "an integer")));
-        port_.unlisten_close_requested(id->get<int>());
-        return reply(ok());
+        return reply(ok(port_.unlisten_close_requested(id->get<int>())));
     }
 
     if (op == "window.start_dragging") return port_.start_dragging(), reply(ok());

@@ -30,7 +30,8 @@ public:
     virtual WindowState state() const = 0;
 
     virtual int listen_close_requested() = 0;
-    virtual void unlisten_close_requested(int id) = 0;
+    // True when the subscription existed.
+    virtual bool unlisten_close_requested(int id) = 0;
 
     virtual void show_message(const std::string& title, const std::string& text, std::function<void()> done) = 0;
     virtual void ask_confirm(const std::string& title, const std::string& text, std::function<void(bool)> done) = 0;

@@ -45,10 +45,6 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
     window_ = GTK_WINDOW(gtk_application_window_new(app));
     gtk_window_set_title(window_, config.title.c_str());
     gtk_window_set_default_size(window_, config.width, config.height);
-    GdkGeometry hints{};
-    hints.min_width = config.min_width;
-    hints.min_height = config.min_height;
-    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
     gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window_), FALSE);
 
     // A titlebar widget that is never shown: the window keeps client-side borders and resizing,
@@ -60,7 +56,9 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
     content_ = create_content_manager(context.service_base_url);
     view_ = WEBKIT_WEB_VIEW(create_web_view(web_context, content_.get(), context.automation));
 
+    // The minimum is the page's, so it does not shrink by the client-side border.
     GtkWidget* overlay = gtk_overlay_new();
+    gtk_widget_set_size_request(overlay, config.min_width, config.min_height);
     gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
     build_window_buttons(overlay, config);
     gtk_container_add(GTK_CONTAINER(window_), overlay);
@@ -202,7 +200,7 @@ int MainWindow::listen_close_requested() {
     return id;
 }
 
-void MainWindow::unlisten_close_requested(int id) { close_listeners_.erase(id); }
+bool MainWindow::unlisten_close_requested(int id) { return close_listeners_.erase(id) > 0; }
 
 void MainWindow::show_message(const std::string& title, const std::string& text, std::function<void()> done) {
     if (!window_) return done();

@@ -32,7 +32,7 @@ public:
     void destroy() override;
     bridge::WindowState state() const override;
     int listen_close_requested() override;
-    void unlisten_close_requested(int id) override;
+    bool unlisten_close_requested(int id) override;
     void show_message(const std::string& title, const std::string& text, std::function<void()> done) override;
     void ask_confirm(const std::string& title, const std::string& text, std::function<void(bool)> done) override;
     Result<bool> open_url(const std::string& url) override;

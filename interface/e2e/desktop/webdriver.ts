@@ -1,0 +1,142 @@
+// A small W3C WebDriver client over plain fetch, for WebKitWebDriver controlling the desktop host.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+export const ROOT = resolve(__dirname, '../../..');
+export const HOST = process.env.QUREL_HOST_BINARY ?? join(ROOT, 'build/qurel-interview-assistant');
+
+export function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => done(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+export async function until<T>(probe: () => Promise<T | undefined>, what: string, ms = 15_000): Promise<T> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe().catch(() => undefined);
+    if (value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+export class WebDriverError extends Error {
+  constructor(
+    readonly error: string,
+    message: string,
+  ) {
+    super(`${error}: ${message}`);
+  }
+}
+
+export class Driver {
+  private constructor(
+    private readonly process: ChildProcess,
+    readonly url: string,
+  ) {}
+
+  static async start(): Promise<Driver> {
+    const port = await freePort();
+    const child = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const driver = new Driver(child, `http://127.0.0.1:${port}`);
+    await until(async () => ((await fetch(`${driver.url}/status`)).ok ? true : undefined), 'WebKitWebDriver');
+    return driver;
+  }
+
+  async request<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(this.url + path, {
+      method,
+      headers: body === undefined ? undefined : { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new WebDriverError(answer.value?.error ?? String(response.status), answer.value?.message ?? '');
+    return answer.value;
+  }
+
+  /** Starts the host under WebDriver control; its exit status is written to the session's status file. */
+  async session(env: Record<string, string> = {}): Promise<Session> {
+    const dir = mkdtempSync(join(tmpdir(), 'qurel-desktop-'));
+    const wrapper = join(dir, 'host.sh');
+    const statusFile = join(dir, 'status');
+    const exports = Object.entries(env)
+      .map(([k, v]) => `export ${k}='${v.replace(/'/g, `'\\''`)}'`)
+      .join('\n');
+    writeFileSync(wrapper, `#!/bin/sh\n${exports}\n"${HOST}" "$@"\necho $? > '${statusFile}'\n`);
+    chmodSync(wrapper, 0o755);
+    const created = await this.request<{ sessionId: string }>('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] } } },
+    });
+    return new Session(this, created.sessionId, statusFile);
+  }
+
+  async stop(): Promise<void> {
+    this.process.kill('SIGTERM');
+    await new Promise((done) => this.process.once('exit', done));
+  }
+}
+
+export class Session {
+  constructor(
+    private readonly driver: Driver,
+    readonly id: string,
+    private readonly statusFile: string,
+  ) {}
+
+  private call<T>(method: string, path: string, body?: unknown) {
+    return this.driver.request<T>(method, `/session/${this.id}${path}`, body);
+  }
+
+  url = () => this.call<string>('GET', '/url');
+  title = () => this.call<string>('GET', '/title');
+  windowRect = () => this.call<{ x: number; y: number; width: number; height: number }>('GET', '/window/rect');
+  setWindowRect = (rect: { width: number; height: number }) => this.call('POST', '/window/rect', rect);
+  alertText = () => this.call<string>('GET', '/alert/text');
+  acceptAlert = () => this.call('POST', '/alert/accept', {});
+  dismissAlert = () => this.call('POST', '/alert/dismiss', {});
+
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call<T>('POST', '/execute/sync', { script, args });
+  }
+
+  /** Runs an async function body in the page; `done` is its last argument. */
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.call<T>('POST', '/execute/async', { script, args });
+  }
+
+  /** Calls the bridge from the page; resolves with {ok, value} or {ok: false, error}. */
+  invoke(command: string, args: unknown = {}): Promise<{ ok: boolean; value?: unknown; error?: unknown }> {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       window.__QUREL_BRIDGE__.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value: value === undefined ? null : value }),
+         (error) => done({ ok: false, error }));`,
+      command,
+      args,
+    );
+  }
+
+  /** The host's exit status once it has ended. */
+  exitStatus(ms = 15_000): Promise<number> {
+    return until(
+      async () => (existsSync(this.statusFile) ? Number(readFileSync(this.statusFile, 'utf8').trim()) : undefined),
+      'the host to exit',
+      ms,
+    );
+  }
+
+  async end(): Promise<void> {
+    await this.call('DELETE', '').catch(() => undefined);
+  }
+}
