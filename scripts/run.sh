@@ -15,7 +15,7 @@ stop_service() { kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>
 trap stop_service EXIT INT TERM
 
 for _ in $(seq 150); do
-  if curl -fsS -o /dev/null "$origin/"; then break; fi
+  if curl -fsS -o /dev/null "$origin/" 2>/dev/null; then break; fi
   kill -0 "$service_pid" 2>/dev/null || { echo "run: the local service did not start" >&2; exit 1; }
   sleep 0.2
 done
