@@ -62,14 +62,12 @@ describe('sign-in with a fixed code', () => {
   });
 
   it.each([
-    ['malformed JSON', 'POST', 'phone_login/', '{"mobile":', 400, 4000],
-    ['a JSON list', 'POST', 'phone_login/', '[1,2]', 400, 4000],
-    ['an unknown path', 'GET', 'no-such-thing/', undefined, 404, 4004],
-  ])('answers %s with an envelope', async (_case, method, route, body, status, code) => {
-    const answer = await service.call(method, route, body);
-    expect(answer.status).toBe(status);
-    expect(answer.code).toBe(code);
-    expect(answer.msg).toMatch(/[\u4e00-\u9fff]/);
+    ['malformed JSON', 'POST', 'phone_login/', '{"mobile":', 400, 4000, '请求数据不是有效的 JSON'],
+    ['a prototype-poisoning body', 'POST', 'phone_login/', '{"__proto__":{"admin":true}}', 400, 4000, '请求数据不是有效的 JSON'],
+    ['a JSON list', 'POST', 'phone_login/', '[1,2]', 400, 4000, '请求数据格式不正确'],
+    ['an unknown path', 'GET', 'no-such-thing/', undefined, 404, 4004, '接口不存在'],
+  ])('answers %s with an envelope', async (_case, method, route, body, status, code, msg) => {
+    expect(await service.call(method, route, body)).toMatchObject({ status, code, msg });
   });
 
   it('allows the desktop origin by CORS and no other', async () => {

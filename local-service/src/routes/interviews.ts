@@ -1,4 +1,4 @@
-import type { FastifyInstance } from 'fastify';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { InterviewReply, TranscriptMessage } from '../../../interface/service/records.ts';
 import type { InterviewerScript } from '../ai/index.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
@@ -40,7 +40,7 @@ function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
 export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { interviews, jobs, quota } = ctx.stores;
 
-  const load = (request: Parameters<Parameters<typeof signedIn>[1]>[0], userId: number): InterviewState | Failure => {
+  const load = (request: FastifyRequest, userId: number): InterviewState | Failure => {
     const id = pathId(params(request).id);
     return (id !== null && interviews.state(userId, id)) || missing;
   };

@@ -21,7 +21,6 @@ function readJob(body: unknown, current?: JobRecord): JobContent | Failure {
     education: field('education', '学历要求', 100),
     jd_text: field('jd_text', '岗位 JD', JD_MAX, '请输入完整岗位 JD'),
   };
-  reader.text('source', { label: '来源', max: 20 });
   return reader.failure ?? job;
 }
 
@@ -39,8 +38,10 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     signedIn(ctx, async (request, user) => {
       const content = readJob(request.body);
       if ('failure' in content) return content;
-      const source = typeof (request.body as { source?: unknown }).source === 'string' ? (request.body as { source: string }).source : 'paste';
-      return jobs.create(user.id, content, source || 'paste', await ctx.ai.breakDownJd(content));
+      const reader = new BodyReader(request.body);
+      const source = reader.text('source', { label: '来源', max: 20, trim: true }) || 'paste';
+      if (reader.failure) return reader.failure;
+      return jobs.create(user.id, content, source, await ctx.ai.breakDownJd(content));
     }),
   );
 
