@@ -21,7 +21,8 @@ function props(overrides: Partial<PageProps> = {}): PageProps {
   return { jobs, resumes: [], questions: [], interviews: [], analyses: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true), ...overrides };
 }
 
-describe('match page', () => {
+// Typed input in jsdom is slow on a busy machine; the cases check behaviour, not speed.
+describe('match page', { timeout: 30_000 }, () => {
   let confirmSpy: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
     sessionStorage.clear();

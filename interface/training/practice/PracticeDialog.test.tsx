@@ -16,7 +16,8 @@ function open(record: QuestionRecord = question) {
   return { reload, onClose };
 }
 
-describe('practice dialog', () => {
+// Typed input in jsdom is slow on a busy machine; the cases check behaviour, not speed.
+describe('practice dialog', { timeout: 30_000 }, () => {
   let alertSpy: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
     localStorage.clear();

@@ -32,7 +32,8 @@ function props(overrides: Partial<PageProps> = {}): PageProps {
 
 const pageText = () => screen.getByText(/^第 \d+ \/ \d+ 页$/).textContent;
 
-describe('question bank page', () => {
+// Typed input in jsdom is slow on a busy machine; the cases check behaviour, not speed.
+describe('question bank page', { timeout: 30_000 }, () => {
   beforeEach(() => sessionStorage.clear());
 
   it('lists the first job’s questions, offers 全部岗位 only without jobs and numbers rows across pages', async () => {

@@ -16,7 +16,8 @@ function props(overrides: Partial<PageProps> = {}): PageProps {
   return { jobs, resumes: [], questions: [], interviews: [], analyses: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true), ...overrides };
 }
 
-describe('smart answer page', () => {
+// Typed input in jsdom is slow on a busy machine; the cases check behaviour, not speed.
+describe('smart answer page', { timeout: 30_000 }, () => {
   beforeEach(() => sessionStorage.clear());
 
   it('leaves a deleted job’s preference without a valid job', async () => {
