@@ -27,7 +27,8 @@ function renderLine(raw: string, index: number): ReactNode {
   if (bullet) {
     return (
       <div key={index} className="md-item">
-        <span className="md-dot" aria-hidden="true" /> {inlinePieces(bullet[1])}
+        <span className="md-dot" aria-hidden="true" />
+        <span className="md-text">{inlinePieces(bullet[1])}</span>
       </div>
     );
   }
@@ -36,7 +37,7 @@ function renderLine(raw: string, index: number): ReactNode {
     return (
       <div key={index} className="md-item">
         <strong className="md-number">{numbered[1]}</strong>
-        {inlinePieces(numbered[2])}
+        <span className="md-text">{inlinePieces(numbered[2])}</span>
       </div>
     );
   }
