@@ -47,6 +47,24 @@ function hostPid(): number | undefined {
 const memoryKiB = (pid: number, field: 'VmRSS' | 'VmHWM') =>
   Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(new RegExp(`${field}:\\s+(\\d+)`))?.[1] ?? 0);
 
+// CPU time (ms) of the host and every process under it (web and network processes); load-independent.
+function cpuMs(root: number): number {
+  const stats = new Map<number, { parent: number; ticks: number }>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const fields = readFileSync(`/proc/${entry}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // the process ended while being looked at
+    }
+  }
+  const inTree = (pid: number): boolean => pid === root || (pid > 1 && stats.has(pid) && inTree(stats.get(pid)!.parent));
+  let ticks = 0;
+  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
+  return ticks * 10;
+}
+
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib: number) => (kib / 1024).toFixed(1);
 
@@ -82,6 +100,7 @@ try {
       })().then(done, (error) => done({ error: String(error) }));`;
     const base64Runs: number[] = [];
     const decodeRuns: number[] = [];
+    const cpuBefore = cpuMs(pid);
     for (let run = 0; run < RUNS; run += 1) {
       const result = await session.executeAsync<{ ms: number; decodeMs: number; length: number; sum: number; error?: string }>(
         base64Script,
@@ -94,6 +113,7 @@ try {
       decodeRuns.push(result.decodeMs);
     }
     const peakKiB = memoryKiB(pid, 'VmHWM');
+    const cpuPerRun = (cpuMs(pid) - cpuBefore) / RUNS;
 
     // JSON-array form, built in the page for the bench only: its answer text crosses the same bridge
     // (as the argument of a call the host refuses at once), then is parsed into bytes as the page would.
@@ -121,7 +141,8 @@ try {
     console.log(
       `download_remote_file 20 MiB, loopback to bytes in the page (Base64 form, median of ${RUNS}): ${base64Ms.toFixed(0)} ms ` +
         `(runs ${base64Runs.map((ms) => ms.toFixed(0)).join(', ')}, of which Base64 to bytes ` +
-        `${decodeRuns.map((ms) => ms.toFixed(0)).join(', ')}; budget 1500 ms; load average ${loadavg()[0].toFixed(1)})`,
+        `${decodeRuns.map((ms) => ms.toFixed(0)).join(', ')}; budget 1500 ms; load average ${loadavg()[0].toFixed(1)}); ` +
+        `CPU time of the host and its web processes ${cpuPerRun.toFixed(0)} ms per download`,
     );
     console.log(
       `  JSON-array form, same run: ${jsonMs.toFixed(0)} ms (bridge crossing of its ${mib(json.answerBytes / 1024)} MiB answer ` +
