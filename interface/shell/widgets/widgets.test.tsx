@@ -26,7 +26,7 @@ describe('markdown renderer', () => {
     const rows = root.querySelectorAll('.md-item');
     expect(rows).toHaveLength(3);
     expect(rows[0].querySelector('.md-dot')).not.toBeNull();
-    expect(rows[0].textContent).toBe(' 要点');
+    expect(rows[0].textContent).toBe('要点');
     expect(rows[2].querySelector('strong')!.textContent).toBe('3.');
     expect(rows[2].textContent).toBe('3.第三步');
   });
