@@ -6,8 +6,7 @@ const LEAVE = '模拟面试正在进行中。切换页面将结束本次面试�
 test('a text interview from start to its review', async ({ page, request, mobile }) => {
   const prompts = answerPrompts(page);
   await openInterviewPage(page, request, mobile);
-  await expect(page.getByRole('button', { name: '检测麦克风与扬声器' })).toBeDisabled();
-  await expect(page.getByText('设备检测暂未开放，请先使用对话面试')).toBeVisible();
+  await expect(page.getByRole('button', { name: '检测麦克风与扬声器' })).toBeEnabled();
   await expect(page.getByRole('button', { name: '开始模拟面试' })).toBeDisabled();
   await page.screenshot({ path: 'test-results/screens/interview-setup-voice.png' });
   await page.getByRole('radio', { name: /对话面试/ }).click();

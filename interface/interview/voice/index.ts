@@ -1,0 +1,11 @@
+import type { InterviewMedia } from '../media';
+import { playSpeech } from '../speech/playSpeech';
+import { DeviceCheck } from './DeviceCheck';
+import { TalkControls } from './TalkControls';
+
+/** The voice and video forms' parts of the interview view. */
+export const spokenMedia: InterviewMedia = {
+  DeviceCheck,
+  TalkControls,
+  playSpeech: (reply) => playSpeech(reply),
+};
