@@ -24,7 +24,7 @@ export function makePdf(pages: readonly string[], options: { userPassword?: stri
 }
 
 export const RESUME_PAGES = [
-  '张三\n电话：13800138000\n邮箱：zhangsan@example.com\n求职意向：高级前端工程师\n\n教育背景\n北京大学 计算机科学与技术 本科 2014-09 至 2018-06',
+  '姓名：张三\n电话：13800138000\n邮箱：zhangsan@example.com\n求职意向：高级前端工程师\n\n教育背景\n北京大学 计算机科学与技术 本科 2014-09 至 2018-06',
   '工作经历\n字节跳动 前端开发工程师 2018-07 至 2023-12\n负责抖音创作者平台的前端架构设计与性能优化，首屏时间降低 40%。',
   '项目经历\n低代码搭建平台 技术负责人\n设计组件协议与渲染引擎，支撑 300 个业务页面。\n\n技能：TypeScript、React、Node.js、性能优化',
 ];
