@@ -13,11 +13,15 @@ import { OrderDialog } from './optimization/OrderDialog';
 import { ReportDialog } from './optimization/ReportDialog';
 import './resumes.css';
 
+// While the user has no job, the layout rebuilds the page during every reload; the report shown
+// right before the reload that follows an analysis must outlive that rebuild.
+let shownReport: ResumeAnalysisReport | null = null;
+
 export function ResumePage({ resumes, reload, fail, go }: PageProps) {
   const current = resumes[0] ?? null;
   const userMobile = SessionStore.user()?.mobile ?? '';
   const [busy, setBusy] = useState(false);
-  const [report, setReport] = useState<ResumeAnalysisReport | null>(null);
+  const [report, setReport] = useState<ResumeAnalysisReport | null>(() => shownReport);
   const [ordering, setOrdering] = useState(false);
   const [fillCount, setFillCount] = useState(0);
   const editorSection = useRef<HTMLElement>(null);
@@ -28,8 +32,12 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
     );
   };
 
-  const analyse = () =>
-    analyseResume({ current, askConfirm, openEditor, setBusy, showReport: setReport, reload, fail });
+  const showReport = (shown: ResumeAnalysisReport | null) => {
+    shownReport = shown;
+    setReport(shown);
+  };
+
+  const analyse = () => analyseResume({ current, askConfirm, openEditor, setBusy, showReport, reload, fail });
 
   return (
     <div className="resume-page">
@@ -85,7 +93,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
           <LoaderCircle size={16} className="spin" aria-hidden="true" />正在处理简历…
         </div>
       )}
-      {report && <ReportDialog report={report} onClose={() => setReport(null)} />}
+      {report && <ReportDialog report={report} onClose={() => showReport(null)} />}
       {ordering && <OrderDialog userMobile={userMobile} fail={fail} onClose={() => setOrdering(false)} />}
     </div>
   );
