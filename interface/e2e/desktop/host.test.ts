@@ -62,12 +62,22 @@ describe('the main window', () => {
   });
 });
 
-describe('the service base URL', () => {
+const FILE = Buffer.from(Array.from({ length: 1000 }, (_, i) => (i * 131) & 0xff));
+
+describe('the service base URL and remote files', () => {
   let server: Server;
   let port: number;
   beforeAll(async () => {
     port = await freePort();
     server = createServer((request, response) => {
+      if (request.url === '/resume.pdf') {
+        response.setHeader('content-type', 'application/pdf');
+        return response.end(FILE);
+      }
+      if (request.url === '/gone.pdf') {
+        response.statusCode = 404;
+        return response.end();
+      }
       response.setHeader('access-control-allow-origin', request.headers.origin ?? '*');
       response.setHeader('content-type', 'application/json');
       response.end(JSON.stringify({ code: 2000, msg: 'ok', data: { origin: request.headers.origin ?? null } }));
@@ -86,6 +96,18 @@ describe('the service base URL', () => {
       base,
     );
     expect(answer).toEqual({ code: 2000, msg: 'ok', data: { origin: 'qurel://localhost' } });
+  });
+
+  it('downloads a remote file through the host as one Base64 text, or refuses with the command message', async () => {
+    const s = await open();
+    const file = await s.invoke('download_remote_file', { url: `http://127.0.0.1:${port}/resume.pdf` });
+    expect(file.ok).toBe(true);
+    expect(typeof file.value).toBe('string');
+    expect(Buffer.from(file.value as string, 'base64').equals(FILE)).toBe(true);
+    expect(await s.invoke('download_remote_file', { url: `http://127.0.0.1:${port}/gone.pdf` })).toEqual({
+      ok: false,
+      error: '简历文件服务返回 404 Not Found',
+    });
   });
 
   it.each(['http://example.com/api/app/', 'ftp://127.0.0.1/', 'http://10.0.0.1:8780/'])(
