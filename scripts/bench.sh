@@ -82,3 +82,6 @@ else
   export rounds host blank probe
   dbus-run-session -- bash -c desktop_figures 2> >(grep -v '^dbus-daemon' >&2)
 fi
+
+echo "==> voice take"
+npx tsx scripts/bench-wav.mts

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { BASE64_PIECE, base64OfBytes, encodeWav, quantise, resample, wavBase64 } from './wav';
+import { BASE64_PIECE, base64InPieces, base64OfBytes, encodeWav, quantise, resample, wavBase64 } from './wav';
 
 const block = (fill: (index: number) => number, length = 4096) => Float32Array.from({ length }, (_, index) => fill(index));
 const blocks = (count: number, fill: (index: number) => number = () => 0) =>
@@ -44,17 +44,25 @@ describe('resampling to 16 kHz', () => {
 
   it('takes every third sample of a 48,000 Hz capture', () => {
     const x = ramp(12);
-    expect(Array.from(resample(x, 48000))).toEqual([x[0], x[3], x[6], x[9]]);
+    expect(Array.from(resample([x], 48000))).toEqual([x[0], x[3], x[6], x[9]]);
   });
 
   it('interpolates between samples of an 8,000 Hz capture and holds the last one', () => {
     const x = Float32Array.from([0, 0.5, -0.5, 1]);
-    expect(Array.from(resample(x, 8000))).toEqual([0, 0.25, 0.5, 0, -0.5, 0.25, 1, 1]);
+    expect(Array.from(resample([x], 8000))).toEqual([0, 0.25, 0.5, 0, -0.5, 0.25, 1, 1]);
+  });
+
+  it('interpolates across block boundaries as over one joined sequence', () => {
+    const joined = Float32Array.from([0, 0.5, -0.5, 1, 0.25, -1, 0.75]);
+    const split = [joined.subarray(0, 2), new Float32Array(0), joined.subarray(2, 3), joined.subarray(3)];
+    for (const rate of [8000, 11025, 16000, 22050, 44100]) {
+      expect(Array.from(resample(split, rate))).toEqual(Array.from(resample([joined], rate)));
+    }
   });
 
   it('interpolates a 44,100 Hz capture at k · 2.75625', () => {
     const x = Float32Array.from({ length: 4096 }, (_, index) => Math.sin(index / 7));
-    const y = resample(x, 44100);
+    const y = resample([x.subarray(0, 1000), x.subarray(1000)], 44100);
     expect(y.length).toBe(Math.floor(4096 / 2.75625));
     for (const k of [0, 1, 2, 3, 100, 1000, y.length - 1]) {
       const p = k * 2.75625;
@@ -90,9 +98,10 @@ describe('Base64 text', () => {
     'is one continuous standard text for %i bytes',
     (length) => {
       const bytes = Uint8Array.from({ length }, (_, index) => (index * 131 + 7) % 256);
-      const encoded = base64OfBytes(bytes);
+      const encoded = base64InPieces(bytes);
       expect(encoded).toBe(Buffer.from(bytes).toString('base64'));
       expect(encoded).not.toMatch(/\s/);
+      expect(base64OfBytes(bytes)).toBe(encoded);
     },
   );
 
