@@ -9,7 +9,7 @@ export LOCAL_SERVICE_PORT=$port
 export LOCAL_SERVICE_DATA=${LOCAL_SERVICE_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/qurel-interview-assistant/service}
 origin="http://127.0.0.1:$port"
 
-npx tsx local-service/src/main.ts &
+node_modules/.bin/tsx local-service/src/main.ts &
 service_pid=$!
 stop_service() { kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true; }
 trap stop_service EXIT INT TERM
