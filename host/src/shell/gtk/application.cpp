@@ -62,8 +62,7 @@ void on_activate(GtkApplication* app, gpointer data) {
 
     // Standard shortcuts: quit, close the window (through the close-request protocol), full screen.
     // Edit shortcuts are the web view's own, inside text fields.
-    add_action(G_ACTION_MAP(app), "quit", [](Session& s) { g_application_quit(g_application_get_default()); (void)s; },
-               session);
+    add_action(G_ACTION_MAP(app), "quit", [](Session&) { g_application_quit(g_application_get_default()); }, session);
     add_action(G_ACTION_MAP(app), "close-window", [](Session& s) { if (s.window) s.window->request_close(); }, session);
     add_action(G_ACTION_MAP(app), "fullscreen", [](Session& s) { if (s.window) s.window->toggle_fullscreen(); },
                session);
