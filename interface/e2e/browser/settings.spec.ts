@@ -61,6 +61,10 @@ test('a member sees the PRO badge; the agreements open without a sign-in of thei
   const card = page.locator('.settings-profile');
   await expect(card.locator('.settings-pro-badge')).toHaveText('PRO');
   await expect(card).toContainText('会员已开通');
+  await page.setViewportSize({ width: 900, height: 1300 });
+  await expect(page.locator('.settings')).toHaveCSS('grid-template-columns', /^\S+$/);
+  await page.screenshot({ path: 'test-results/screens/settings-narrow.png' });
+  await page.setViewportSize({ width: 1200, height: 760 });
 
   await card.getByRole('button', { name: /知行岛 PRO/ }).click();
   const benefits = dialogTitled(page, '权益中心');
