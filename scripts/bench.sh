@@ -85,3 +85,6 @@ fi
 
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts
+
+echo "==> resume PDF reading"
+npx tsx scripts/bench-pdf.mts
