@@ -9,8 +9,8 @@ afterEach(cleanup);
 
 const uploaded: ResumeRecord = { id: 5, name: '简历.pdf', file_type: 'pdf', file_url: 'http://127.0.0.1:9/a.pdf', status: 'uploaded' };
 
-function panel(resume: ResumeRecord | null, busy = false, overrides: Partial<Parameters<typeof ResumeFilesPanel>[0]> = {}) {
-  const props = { resume, busy, setBusy: vi.fn(), reload: vi.fn(async () => {}), fail: vi.fn(), onProfileFilled: vi.fn(), ...overrides };
+function panel(resume: ResumeRecord | null, busy = false) {
+  const props = { resume, busy, setBusy: vi.fn(), reload: vi.fn(async () => {}), fail: vi.fn(), onProfileFilled: vi.fn() };
   render(<ResumeFilesPanel {...props} />);
   return props;
 }
