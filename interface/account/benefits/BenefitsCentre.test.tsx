@@ -167,7 +167,7 @@ describe('BenefitsCentre', () => {
     await flush();
     fireEvent.click(screen.getByRole('button', { name: /500 分钟/ }));
     await flush();
-    expect(screen.getByRole('img', { name: '微信支付二维码' })).toHaveAttribute('src', expect.stringMatching(/^data:image\/png;base64,/));
+    expect(await screen.findByRole('img', { name: '微信支付二维码' })).toHaveAttribute('src', expect.stringMatching(/^data:image\/png;base64,/));
     await act(() => vi.advanceTimersByTimeAsync(2500));
     expect(polls).toBe(1);
     fireEvent.click(screen.getByRole('button', { name: '关闭' }));
