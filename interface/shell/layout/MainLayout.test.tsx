@@ -327,4 +327,18 @@ describe('overlapping reloads', () => {
     expect(result.current.lists.jobs).toEqual([{ id: 1 }]);
     expect(shown.at(-1)).toBe('列表失败');
   });
+
+  it('only the first load since sign-in stands in for the page; emptying starts over', async () => {
+    SessionStore.save({ access: tokenExpiringIn(3600) });
+    vi.stubGlobal('fetch', vi.fn(async () => new Response('[]')));
+    const { result } = renderHook(() => useSharedLists(() => undefined));
+    expect(result.current.settled).toBe(false);
+    await act(() => result.current.reload());
+    expect(result.current.settled).toBe(true);
+    act(() => void result.current.reload());
+    expect(result.current.loading).toBe(true);
+    expect(result.current.settled).toBe(true);
+    act(() => result.current.empty());
+    expect(result.current.settled).toBe(false);
+  });
 });

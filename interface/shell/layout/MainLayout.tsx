@@ -41,7 +41,7 @@ export function MainLayout() {
   const [noticesOpen, setNoticesOpen] = useState(false);
   const [unreadDotOn, setUnreadDotOn] = useState(() => readPreference('notifications'));
   const [bannerText, showBanner] = useBanner();
-  const { lists, loading, reload, empty } = useSharedLists(showBanner);
+  const { lists, loading, settled, reload, empty } = useSharedLists(showBanner);
 
   // Refs keep the guarded callbacks stable and reading the latest state.
   const pageRef = useRef(page);
@@ -161,7 +161,7 @@ export function MainLayout() {
         <MessageBanner text={bannerText} onReload={() => void reload()} onClose={() => showBanner('')} />
         <main className="page-area">
           <div className="page-content">
-            {loading && lists.jobs.length === 0 ? (
+            {loading && !settled && lists.jobs.length === 0 ? (
               <LoadingIndicator />
             ) : (
               <PageErrorGuard key={page} onBack={() => void go('jobs')}>

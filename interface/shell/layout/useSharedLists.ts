@@ -24,6 +24,8 @@ const asList = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[
 export function useSharedLists(showBanner: (text: string) => void) {
   const [lists, setLists] = useState<SharedLists>(EMPTY_LISTS);
   const [loading, setLoading] = useState(false);
+  // Whether a reload has ended since sign-in: later reloads keep the page (and what the user is typing) in place.
+  const [settled, setSettled] = useState(false);
   const generation = useRef(0);
 
   const reload = useCallback(async () => {
@@ -45,7 +47,10 @@ export function useSharedLists(showBanner: (text: string) => void) {
     } catch (failure) {
       if (mine === generation.current) showBanner(failureText(failure));
     } finally {
-      if (mine === generation.current) setLoading(false);
+      if (mine === generation.current) {
+        setLoading(false);
+        setSettled(true);
+      }
     }
   }, [showBanner]);
 
@@ -53,7 +58,8 @@ export function useSharedLists(showBanner: (text: string) => void) {
     generation.current += 1;
     setLists(EMPTY_LISTS);
     setLoading(false);
+    setSettled(false);
   }, []);
 
-  return { lists, loading, reload, empty };
+  return { lists, loading, settled, reload, empty };
 }
