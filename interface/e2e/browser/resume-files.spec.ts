@@ -16,6 +16,22 @@ async function pick(page: Page, name: string, buffer: Buffer, mimeType = 'applic
   await filePanel(page).getByLabel('选择简历文件').setInputFiles({ name, mimeType, buffer });
 }
 
+// Banner texts as they appear: a 20 MB file can take longer to hand over than the banner stays.
+async function recordBanners(page: Page) {
+  await page.addInitScript(() => {
+    const seen: string[] = [];
+    (window as unknown as { bannerTexts: string[] }).bannerTexts = seen;
+    new MutationObserver(() => {
+      for (const alert of document.querySelectorAll('[role="alert"]')) {
+        const text = alert.textContent ?? '';
+        if (text && !seen.includes(text)) seen.push(text);
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+const bannerTexts = (page: Page) => page.evaluate(() => (window as unknown as { bannerTexts: string[] }).bannerTexts);
+
 async function openResumePage(page: Page, mobile: string) {
   await signIn(page, mobile);
   await nav(page, '我的简历').click();
@@ -27,6 +43,7 @@ test('refuses files by size, extension and content, and takes the same file agai
   page.on('request', (r) => {
     if (r.method() === 'POST' && /\/api\/app\/resumes\/$/.test(r.url())) uploads.push(r.url());
   });
+  await recordBanners(page);
   await openResumePage(page, mobile);
   const panel = filePanel(page);
   await expect(panel.getByRole('heading', { name: '现有简历文件' })).toBeVisible();
@@ -34,7 +51,6 @@ test('refuses files by size, extension and content, and takes the same file agai
   await expect(panel.getByRole('button', { name: '预览' })).toHaveCount(0);
   await page.screenshot({ path: 'test-results/screens/resume-files-empty.png' });
 
-  const banner = page.getByRole('alert');
   const pdf = await makePdf(RESUME_PAGES.slice(0, 1));
   const cases: Array<[string, Buffer, string]> = [
     ['photo.jpeg', Buffer.from([0xff, 0xd8, 0xff, 0xe0]), '文件格式不支持，只能上传 PDF、PNG、JPG'],
@@ -44,12 +60,14 @@ test('refuses files by size, extension and content, and takes the same file agai
     ['big.pdf', Buffer.concat([pdf, Buffer.alloc(20 * 1024 * 1024 + 1 - pdf.length)]), '简历文件不能超过 20MB'],
   ];
   for (const [name, bytes, message] of cases) {
+    await page.evaluate(() => (window as unknown as { bannerTexts: string[] }).bannerTexts.splice(0));
     await pick(page, name, bytes);
-    await expect(banner).toContainText(message);
+    await expect.poll(async () => (await bannerTexts(page)).some((text) => text.includes(message)), { message: name }).toBe(true);
     await expect(filePanel(page).getByLabel('选择简历文件')).toHaveValue('');
   }
+  await page.evaluate(() => (window as unknown as { bannerTexts: string[] }).bannerTexts.splice(0));
   await pick(page, 'photo.jpeg', Buffer.from([0xff, 0xd8, 0xff, 0xe0]));
-  await expect(banner).toContainText('文件格式不支持，只能上传 PDF、PNG、JPG');
+  await expect.poll(async () => (await bannerTexts(page)).join('|')).toContain('文件格式不支持，只能上传 PDF、PNG、JPG');
   expect(uploads).toEqual([]);
   await expect(panel.getByRole('heading', { name: '现有简历文件' })).toBeVisible();
 });
