@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { X } from 'lucide-react';
 
@@ -11,6 +11,7 @@ export interface ModalProps {
 }
 
 export function Modal({ title, children, onClose, className }: ModalProps) {
+  const titleId = useId();
   return createPortal(
     <div
       className="modal-mask"
@@ -22,10 +23,11 @@ export function Modal({ title, children, onClose, className }: ModalProps) {
         className={className ? `modal-dialog ${className}` : 'modal-dialog'}
         role="dialog"
         aria-modal="true"
+        aria-labelledby={titleId}
         onMouseDown={(event) => event.stopPropagation()}
       >
         <div className="modal-head">
-          <h2 className="modal-title">{title}</h2>
+          <h2 className="modal-title" id={titleId}>{title}</h2>
           <button type="button" className="icon-button" aria-label="关闭" onClick={onClose}>
             <X size={18} />
           </button>
