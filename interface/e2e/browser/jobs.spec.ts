@@ -133,3 +133,18 @@ test('a failed save keeps the dialog and the input', async ({ page, mobile }) =>
   await expect(editor.getByLabel(/岗位名称/)).toHaveValue('运营');
   await expect(editor.getByRole('button', { name: '保存岗位' })).toBeEnabled();
 });
+
+test('a failed delete shows the service text in the banner and keeps the list', async ({ page, request, mobile }) => {
+  const token = await apiSignIn(request, mobile);
+  const job = await api<{ id: number }>(request, token, 'POST', 'jobs/', {
+    title: '测试工程师', company: '乙公司', salary: '', experience: '', education: '', jd_text: '负责自动化测试', source: 'paste',
+  });
+  await signIn(page, mobile);
+  await nav(page, '岗位管理').click();
+  await expect(jobRow(page, '测试工程师')).toBeVisible();
+  await api(request, token, 'DELETE', `jobs/${job.id}/`);
+  page.on('dialog', (dialog) => void dialog.accept());
+  await jobRow(page, '测试工程师').getByRole('button', { name: '删除' }).click();
+  await expect(page.getByRole('alert')).toContainText('岗位不存在');
+  await expect(jobRow(page, '测试工程师')).toBeVisible();
+});
