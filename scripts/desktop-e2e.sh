@@ -22,4 +22,10 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 export DISPLAY="$display"
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 export NO_AT_BRIDGE=1
-dbus-run-session -- npx vitest run --config interface/e2e/desktop/vitest.config.ts "$@" 2> >(grep -v '^dbus-daemon' >&2)
+# Own process group, so whatever a test leaves running (hosts, services) ends with the run.
+setsid dbus-run-session -- npx vitest run --config interface/e2e/desktop/vitest.config.ts "$@" &
+run_pid=$!
+trap 'kill -- -"$run_pid" 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+status=0
+wait "$run_pid" || status=$?
+exit "$status"
