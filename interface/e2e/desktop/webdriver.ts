@@ -106,6 +106,21 @@ export class Session {
   acceptAlert = () => this.call('POST', '/alert/accept', {});
   dismissAlert = () => this.call('POST', '/alert/dismiss', {});
 
+  /** The first element matching a CSS selector, as WebDriver's element id. */
+  async element(css: string): Promise<string> {
+    const found = await this.call<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0];
+  }
+
+  /** Types into an element as a user would, through real key events. */
+  async type(css: string, text: string): Promise<void> {
+    await this.call('POST', `/element/${await this.element(css)}/value`, { text });
+  }
+
+  async click(css: string): Promise<void> {
+    await this.call('POST', `/element/${await this.element(css)}/click`, {});
+  }
+
   execute<T>(script: string, ...args: unknown[]): Promise<T> {
     return this.call<T>('POST', '/execute/sync', { script, args });
   }
