@@ -28,14 +28,17 @@ class FakeOutput {
   decoded: Uint8Array | null = null;
   constructor(
     private readonly accepts: boolean,
-    private readonly runs = true,
+    private readonly runs: boolean | 'never' = true,
   ) {}
   decodeAudioData(data: ArrayBuffer) {
     this.decoded = new Uint8Array(data);
     return this.accepts ? Promise.resolve({ duration: 1.2 }) : Promise.reject(new DOMException('Unable to decode audio data', 'EncodingError'));
   }
-  async resume() {
+  resume() {
+    // An engine that holds audio back without a user gesture never settles the resume.
+    if (this.runs === 'never') return new Promise<void>(() => undefined);
     if (this.runs) this.state = 'running';
+    return Promise.resolve();
   }
   async close() {
     this.state = 'closed';
@@ -75,7 +78,7 @@ class FakePlayer {
   removeAttribute() {}
 }
 
-function platform({ autoVoice = true, decoderAccepts = true, outputRuns = true, noOutput = false, player = 'ends' as PlayerOutcome } = {}) {
+function platform({ autoVoice = true, decoderAccepts = true, outputRuns = true as boolean | 'never', noOutput = false, player = 'ends' as PlayerOutcome } = {}) {
   const outputs: FakeOutput[] = [];
   const players: FakePlayer[] = [];
   const speech: SpeechPlatform = {
@@ -149,6 +152,23 @@ describe('speech playback', () => {
       await playSpeech({ audio_base64: WAV_BASE64 }, speech);
       expect(players).toHaveLength(1);
       expect(outputs.every((output) => output.state === 'closed')).toBe(true);
+    }
+  });
+
+  it('an output held back for good does not hold the interview: the plain player gets the audio', async () => {
+    vi.useFakeTimers();
+    try {
+      const { speech, outputs, players } = platform({ outputRuns: 'never', player: 'refused' });
+      let done = false;
+      const playing = playSpeech({ audio_base64: WAV_BASE64, audio_mime: 'audio/wav' }, speech).then(() => (done = true));
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(done).toBe(false);
+      await vi.advanceTimersByTimeAsync(600);
+      await playing;
+      expect(outputs[0].state).toBe('closed');
+      expect(players).toHaveLength(1);
+    } finally {
+      vi.useRealTimers();
     }
   });
 

@@ -1,5 +1,6 @@
 import { readPreference } from '../../service';
 import type { InterviewReply } from '../../service/records';
+import { browserMedia, resumeWithin } from '../voice/media';
 
 export const SPEECH_GAIN = 1.75;
 export const DEFAULT_MIME = 'audio/mpeg';
@@ -16,12 +17,7 @@ export interface SpeechPlatform {
 
 export const browserSpeech: SpeechPlatform = {
   autoVoice: () => readPreference('autoVoice'),
-  createAudioContext() {
-    const scope = window as Window & { webkitAudioContext?: typeof AudioContext };
-    const Context = window.AudioContext ?? scope.webkitAudioContext;
-    if (!Context) throw new Error('AudioContext unavailable');
-    return new Context();
-  },
+  createAudioContext: () => browserMedia.createAudioContext(),
   createPlayer: (source) => new Audio(source),
 };
 
@@ -47,8 +43,7 @@ function closeQuietly(context: AudioContext): void {
 
 /** Plays decoded audio once through the gain; answers false when it cannot be started. */
 async function playDecoded(context: AudioContext, buffer: AudioBuffer, signal: AbortSignal): Promise<boolean> {
-  await context.resume();
-  if (context.state !== 'running') return false;
+  if (!(await resumeWithin(context))) return false;
   const source = context.createBufferSource();
   const gain = context.createGain();
   source.buffer = buffer;

@@ -82,6 +82,27 @@ describe('device check', () => {
     expect(await runDeviceCheck('video', devices.platform)).toEqual({ passed: false, problem });
   });
 
+  it('a context whose start never settles does not hold the check up', async () => {
+    vi.useFakeTimers();
+    try {
+      const devices = fakeDevices();
+      const platform = {
+        ...devices.platform,
+        createAudioContext: () => {
+          const context = devices.platform.createAudioContext();
+          context.resume = () => new Promise<void>(() => undefined);
+          return context;
+        },
+      };
+      const checking = runDeviceCheck('voice', platform);
+      await vi.advanceTimersByTimeAsync(1500);
+      expect((await checking).passed).toBe(true);
+      expect(devices.contexts[0].state).toBe('closed');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('a context that cannot start releases the microphone and reports its message', async () => {
     const devices = fakeDevices();
     const platform = {

@@ -1,5 +1,5 @@
 import { failureText } from '../../service';
-import { CAMERA, closeContext, MICROPHONE, stopTracks, type MediaPlatform } from './media';
+import { CAMERA, closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './media';
 
 export const LEVEL_READINGS = 30;
 export const LEVEL_INTERVAL_MS = 100;
@@ -80,7 +80,8 @@ export async function runDeviceCheck(mode: CheckMode, platform: MediaPlatform): 
   try {
     stream = await platform.getUserMedia(mode === 'video' ? { audio: MICROPHONE, video: CAMERA } : { audio: MICROPHONE });
     context = platform.createAudioContext();
-    await context.resume();
+    // A context that stays held back hears nothing, and the level test then says so.
+    await resumeWithin(context);
     const peak = await listen(context, stream, platform);
     closeContext(context);
     context = null;

@@ -45,6 +45,20 @@ export const browserMedia: MediaPlatform = {
   wait: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
 };
 
+/** How long a context may take to start before it counts as held back. */
+export const RESUME_WAIT_MS = 1500;
+
+/**
+ * Starts the context; answers whether it runs. Engines that hold audio back (no user gesture, no
+ * output) leave the resume pending for good, so it is not awaited past the wait.
+ */
+export async function resumeWithin(context: AudioContext, ms = RESUME_WAIT_MS): Promise<boolean> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  await Promise.race([context.resume().catch(() => undefined), new Promise<void>((resolve) => (timer = setTimeout(resolve, ms)))]);
+  clearTimeout(timer);
+  return context.state === 'running';
+}
+
 export function stopTracks(stream: MediaStream | null | undefined): void {
   stream?.getTracks().forEach((track) => track.stop());
 }

@@ -1,4 +1,4 @@
-import { closeContext, MICROPHONE, stopTracks, type MediaPlatform } from './media';
+import { closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './media';
 
 export const CAPTURE_FRAMES = 4096;
 
@@ -35,7 +35,8 @@ export class VoiceTake {
     try {
       stream = await platform.getUserMedia({ audio: MICROPHONE });
       context = platform.createAudioContext();
-      await context.resume();
+      // A context that stays held back captures no block, which the end of the take reports.
+      await resumeWithin(context);
       const source = context.createMediaStreamSource(stream);
       const processor = context.createScriptProcessor(CAPTURE_FRAMES, 1, 1);
       // The processor only runs while connected to the output; a gain of 0 keeps the capture silent.
