@@ -10,7 +10,7 @@ import {
   startWindowDrag,
 } from './index';
 import { BRIDGE_UNAVAILABLE, type HostEvent, type QurelBridge } from './bridge';
-import { decodeBase64 } from './download';
+import { INVALID_FILE_CONTENT, decodeBase64 } from './download';
 
 type Call = { command: string; args: Record<string, unknown> };
 
@@ -136,13 +136,48 @@ describe('close requests in hosted mode', () => {
   });
 });
 
-describe('decodeBase64', () => {
+type DecodeWay = { name: string; install: () => void };
+
+const decodeWays: DecodeWay[] = [
+  {
+    name: 'native Uint8Array.fromBase64',
+    install: () => {
+      Object.defineProperty(Uint8Array, 'fromBase64', {
+        configurable: true,
+        value: (text: string) => Uint8Array.from(Buffer.from(text, 'base64')),
+      });
+    },
+  },
+  { name: 'data URL fetch', install: () => undefined },
+  { name: 'atob loop', install: () => vi.stubGlobal('fetch', undefined) },
+  { name: 'atob loop after a refused data URL', install: () => vi.stubGlobal('fetch', () => Promise.reject(new TypeError('refused'))) },
+];
+
+describe.each(decodeWays)('decodeBase64 by $name', ({ install }) => {
+  beforeEach(install);
+  afterEach(() => {
+    delete (Uint8Array as unknown as { fromBase64?: unknown }).fromBase64;
+    vi.unstubAllGlobals();
+  });
+
   it.each([
     ['', []],
     ['AA==', [0]],
     ['AP8=', [0, 255]],
     ['AAEC', [0, 1, 2]],
-  ])('%s', (text, bytes) => {
-    expect(decodeBase64(text)).toEqual(Uint8Array.from(bytes));
+  ])('%s', async (text, bytes) => {
+    expect(await decodeBase64(text)).toEqual(Uint8Array.from(bytes));
+  });
+
+  it('keeps every byte value of a larger file', async () => {
+    const all = Uint8Array.from({ length: 3 * 1024 + 1 }, (_, i) => (i * 7) % 256);
+    expect(await decodeBase64(Buffer.from(all).toString('base64'))).toEqual(all);
+  });
+});
+
+describe('download answers that are not Base64', () => {
+  it.each([[42], [null], ['not base64 at all!']])('%s ends as the invalid content text', async (answer) => {
+    installHost(() => Promise.resolve(answer));
+    await expect(downloadRemoteFile('https://files.example.com/r.pdf')).rejects.toThrow(INVALID_FILE_CONTENT);
   });
 });

@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
+#include <string>
 #include <utility>
 
 #include "commands/download_remote_file.h"
@@ -22,7 +23,9 @@ void run_download_on_pool(std::string url, Reply reply) {
     asio::post(worker_pool(), [url = std::move(url), reply = std::move(reply)] {
         auto result = commands::download_remote_file(url);
         if (!result.ok()) return reply(Result<Json>::fail(result.message()));
-        reply(Result<Json>::ok(base64_encode(std::move(result).take_bytes())));
+        // The body is freed once encoded; the Base64 text moves on without further copies.
+        std::string encoded = base64_encode(std::move(result).take_bytes());
+        reply(Result<Json>::ok(Json(std::move(encoded))));
     });
 }
 

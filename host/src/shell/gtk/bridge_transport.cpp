@@ -1,6 +1,8 @@
 #include "shell/gtk/bridge_transport.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "shell/gtk/web_context.h"
@@ -21,10 +23,28 @@ void run_on_main(std::function<void()> task) {
         owned.release(), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-std::string envelope(const Result<bridge::Json>& outcome) {
-    bridge::Json answer = outcome ? bridge::Json{{"ok", true}, {"value", outcome.value()}}
-                                  : bridge::Json{{"ok", false}, {"error", outcome.error()}};
-    return answer.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
+// Sends one answer: a refusal as the reply's error message, a result as a script value. Text results
+// (the download's Base64, tens of megabytes) become a script string straight from their bytes: no
+// JSON pass on either side.
+void send_answer(WebKitScriptMessageReply* reply, Result<bridge::Json>&& outcome) {
+    if (!outcome) {
+        webkit_script_message_reply_return_error_message(reply, outcome.error().c_str());
+        return;
+    }
+    // Each answer gets a script context of its own, released with it: in one long-lived context,
+    // answers of tens of megabytes in quick succession crash WebKit's reply path.
+    auto js = adopt(jsc_context_new());
+    GObjectPtr<JSCValue> value;
+    bridge::Json result = std::move(outcome).value();
+    if (result.is_string()) {
+        const auto& text = result.get_ref<const std::string&>();
+        GBytesPtr bytes(g_bytes_new_static(text.data(), text.size()));
+        value = adopt(jsc_value_new_string_from_bytes(js.get(), bytes.get()));
+    } else {
+        const std::string json = result.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
+        value = adopt(jsc_value_new_from_json(js.get(), json.c_str()));
+    }
+    webkit_script_message_reply_return_value(reply, value.get());
 }
 
 }  // namespace
@@ -34,8 +54,7 @@ BridgeTransport::BridgeTransport(WebKitUserContentManager* content, WebKitWebVie
     : content_(retain(content)),
       window_label_(std::move(window_label)),
       router_(router),
-      state_(std::make_shared<State>()),
-      js_(adopt(jsc_context_new())) {
+      state_(std::make_shared<State>()) {
     g_weak_ref_set(&state_->view, view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
     handler_ = g_signal_connect(content, "script-message-with-reply-received::qurel", G_CALLBACK(on_message), this);
@@ -55,19 +74,16 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
     auto held = std::make_shared<ScriptReplyPtr>(reply);
     std::weak_ptr<State> weak_state = self->state_;
     const std::uint64_t generation = self->state_->generation;
-    GObjectPtr<JSCContext> js = retain(self->js_.get());
-    auto shared_js = std::make_shared<GObjectPtr<JSCContext>>(std::move(js));
 
     // Everything holding WebKit objects moves into the main-thread task, so it is released there.
-    bridge::Reply answer = [held, weak_state, generation, shared_js](Result<bridge::Json> outcome) mutable {
-        run_on_main([held = std::move(held), weak_state = std::move(weak_state), generation,
-                     shared_js = std::move(shared_js), text = envelope(outcome)] {
+    bridge::Reply answer = [held, weak_state, generation](Result<bridge::Json> outcome) mutable {
+        auto owned = std::make_shared<Result<bridge::Json>>(std::move(outcome));
+        run_on_main([held = std::move(held), weak_state = std::move(weak_state), generation, owned = std::move(owned)] {
             auto state = weak_state.lock();
             if (!state || state->generation != generation) return;
             GObjectPtr<GObject> view(static_cast<GObject*>(g_weak_ref_get(&state->view)));
             if (!view) return;
-            auto result = adopt(jsc_value_new_string(shared_js->get(), text.c_str()));
-            webkit_script_message_reply_return_value(held->get(), result.get());
+            send_answer(held->get(), std::move(*owned));
         });
     };
 

@@ -38,7 +38,6 @@ private:
     std::string window_label_;
     bridge::Router& router_;
     std::shared_ptr<State> state_;
-    GObjectPtr<JSCContext> js_;
     gulong handler_ = 0;
 };
 

@@ -17,16 +17,10 @@
     } catch (error) {
       return Promise.reject('invalid bridge message: ' + describe(error));
     }
-    return post(message).then(
-      (answer) => {
-        const parsed = JSON.parse(answer);
-        if (parsed.ok) return parsed.value;
-        throw parsed.error;
-      },
-      (error) => {
-        throw describe(error);
-      },
-    );
+    // The host answers with the result itself, or rejects with the refusal text.
+    return post(message).catch((error) => {
+      throw describe(error);
+    });
   }
 
   // Host events (the window's close requests) for a subscription made through event.listen.
