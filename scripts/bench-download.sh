@@ -22,4 +22,4 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 export DISPLAY="$display"
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 export NO_AT_BRIDGE=1
-dbus-run-session -- npx tsx scripts/bench-download.mts 2> >(grep -v '^dbus-daemon' >&2)
+dbus-run-session -- npx tsx scripts/bench-download.mts 2> >(grep -v -e '^dbus-daemon' -e '^SpiRegistry daemon' >&2)

@@ -83,6 +83,9 @@ else
   dbus-run-session -- bash -c desktop_figures 2> >(grep -v '^dbus-daemon' >&2)
 fi
 
+echo "==> remote file download"
+scripts/bench-download.sh
+
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts
 
