@@ -76,16 +76,22 @@ GtkWidget* create_web_view(WebKitWebContext* context, WebKitUserContentManager* 
         "enable-developer-extras", FALSE,
         "enable-media-stream", TRUE,
         "enable-mediasource", TRUE,
+        // Automated runs have no microphone or camera; WebKit's mock devices stand in for them.
+        "enable-mock-capture-devices", automation ? TRUE : FALSE,
         "javascript-can-open-windows-automatically", FALSE,
         "enable-write-console-messages-to-stdout", FALSE,
         "allow-file-access-from-file-urls", FALSE,
         "allow-universal-access-from-file-urls", FALSE,
         nullptr);
     auto owned_settings = adopt(settings);
+    // The interviewer's reply is spoken when the service answers, well after the click that asked
+    // for it; the app's own page may play sound without a fresh user gesture.
+    auto policies = adopt(webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
     return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                    "web-context", context,
                                    "user-content-manager", content,
                                    "settings", settings,
+                                   "website-policies", policies.get(),
                                    "is-controlled-by-automation", automation ? TRUE : FALSE,
                                    nullptr));
 }
