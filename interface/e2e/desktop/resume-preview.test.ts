@@ -58,6 +58,8 @@ beforeAll(async () => {
     cwd: ROOT,
     env: { ...process.env, LOCAL_SERVICE_PORT: String(servicePort), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: SMS_CODE },
     stdio: 'ignore',
+    // Its own process group, so that the whole service (npx, tsx, node) ends with the test.
+    detached: true,
   });
   await until(async () => ((await fetch(`http://127.0.0.1:${servicePort}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
   await startProxy();
@@ -68,7 +70,7 @@ afterAll(async () => {
   await session?.end();
   await driver?.stop();
   await new Promise((done) => proxy?.close(done));
-  service?.kill('SIGTERM');
+  if (service?.pid) process.kill(-service.pid, 'SIGTERM');
   rmSync(dataDir, { recursive: true, force: true });
 });
 
