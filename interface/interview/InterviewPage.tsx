@@ -11,11 +11,11 @@ import { SetupView } from './SetupView';
 import './interview.css';
 
 export interface InterviewPageProps extends PageProps {
-  media?: InterviewMedia;
+  media: InterviewMedia;
 }
 
 export function InterviewPage({ jobs, reload, fail, go, media }: InterviewPageProps) {
-  const deps: InterviewDeps = { fail, reload, go, confirm: askConfirm, screen: platformScreen, playSpeech: media?.playSpeech };
+  const deps: InterviewDeps = { fail, reload, go, confirm: askConfirm, screen: platformScreen, playSpeech: media.playSpeech };
   const [controller] = useState(() => new InterviewController(deps, initialJobSelection(jobs)));
   controller.updateDeps(deps);
   const state = useSyncExternalStore(controller.subscribe, controller.snapshot);

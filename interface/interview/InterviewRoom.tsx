@@ -8,7 +8,7 @@ import { canSend } from './state';
 
 export interface InterviewRoomProps extends InterviewPartProps {
   jobTitle: string;
-  media?: InterviewMedia;
+  media: InterviewMedia;
 }
 
 const BARS = Array.from({ length: 18 }, (_, index) => index);
@@ -54,7 +54,7 @@ export function InterviewRoom({ jobTitle, media, ...part }: InterviewRoomProps) 
   const clock = clockText(state.elapsed);
   const textMode = state.mode === 'text';
   const conversation = <Conversation messages={state.conversation} busy={state.busy} textMode={textMode} />;
-  const TalkControls = media?.TalkControls;
+  const TalkControls = media.TalkControls;
 
   let stage;
   if (state.mode === 'video') {
@@ -131,7 +131,7 @@ export function InterviewRoom({ jobTitle, media, ...part }: InterviewRoomProps) 
         </div>
       ) : null}
       <footer className="interview-room-foot">
-        {textMode ? <TextFooter {...part} /> : TalkControls ? <TalkControls {...part} /> : null}
+        {textMode ? <TextFooter {...part} /> : <TalkControls {...part} />}
       </footer>
     </section>
   );

@@ -1,7 +1,6 @@
 import { AudioLines, Keyboard, Video } from 'lucide-react';
 import type { JobRecord } from '../service/records';
 import { SectionHeader } from '../shell/widgets';
-import { DeviceCheckUnavailable } from './DeviceCheckUnavailable';
 import type { InterviewMedia, InterviewPartProps } from './media';
 import { MODES, isSpoken, preparationLines, type InterviewMode } from './modes';
 import { canStart } from './state';
@@ -10,12 +9,12 @@ const MODE_ICONS: Record<InterviewMode, typeof Video> = { voice: AudioLines, vid
 
 export interface SetupViewProps extends InterviewPartProps {
   jobs: readonly JobRecord[];
-  media?: InterviewMedia;
+  media: InterviewMedia;
 }
 
 export function SetupView({ jobs, media, ...part }: SetupViewProps) {
   const { controller, state } = part;
-  const DeviceCheck = media?.DeviceCheck ?? DeviceCheckUnavailable;
+  const DeviceCheck = media.DeviceCheck;
   return (
     <div className="interview-setup">
       <section className="panel">

@@ -14,8 +14,8 @@ export interface InterviewPartProps {
 /**
  * The voice and video forms' own modules, handed to the interview page as one kit: the setup
  * view's device check (hint, camera preview, check button, permission dialog), the room's talk
- * controls (hold-to-talk and confirmation strip) and the interviewer's speech. Without a kit only
- * the text form can be started. The page entry (index.tsx) hands the kit to the page.
+ * controls (hold-to-talk and confirmation strip) and the interviewer's speech. The page entry
+ * (index.tsx) hands the kit to the page.
  *
  * The parts drive the view through the controller: setBusy, devicesReset / devicesPassed /
  * setDeviceProblem for the check, setRecording and setAnswerText for a take, answer(text, { trim })
