@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace qurel::embedded;
@@ -51,8 +52,8 @@ TEST(InterfaceTable, EveryEntryDecompressesAndTheLogoIsStoredOnce) {
     ASSERT_NE(logo, nullptr);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(logo->blob, icon->blob);
-    // The brand image the interface imports (assets/logo-*.png) is the same bytes again.
-    for (const auto& file : table.files)
-        if (file.path.find("/assets/logo") == 0) EXPECT_EQ(file.blob, logo->blob) << file.path;
+    // Identical contents are stored once: no two blobs hold the same bytes.
+    std::set<std::string> contents;
+    for (const auto& blob : table.blobs) EXPECT_TRUE(contents.insert(decompress(blob).value()).second);
     EXPECT_EQ(decompress(table.blobs[logo->blob]).value().substr(1, 3), "PNG");
 }
