@@ -1,14 +1,14 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
 // camera gives a moving picture. The local service receives the real WAV of every take.
-const speechDir = join(tmpdir(), `qurel-voice-${process.pid}`);
+const speechDir = fileURLToPath(new URL('../../../test-results/voice', import.meta.url));
 mkdirSync(speechDir, { recursive: true });
 const spokenAnswer = join(speechDir, 'answer.wav');
 execFileSync('espeak-ng', ['-v', 'cmn', '-s', '150', '-w', spokenAnswer, '我在上一家公司负责前端性能优化，把首屏时间降到了一点二秒。']);
