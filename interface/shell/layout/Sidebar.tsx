@@ -1,5 +1,5 @@
 import { LogOut, Settings } from 'lucide-react';
-import logo from '../../assets/logo-mark.png';
+import logo from '../../assets/logo-notext.png';
 import { PAGES, SIDEBAR_PAGES } from '../pageTable';
 import type { PageId } from '../pageTypes';
 

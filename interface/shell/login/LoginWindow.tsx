@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent, type MouseEvent } from 'react';
 import { phoneLogin, sendSmsCode, failureText } from '../../service';
 import { isHosted, startWindowDrag } from '../../platform';
-import logo from '../../assets/logo-mark.png';
+import logo from '../../assets/logo-notext.png';
 import './login.css';
 
 export const digitsOnly = (text: string, max: number) => text.replace(/\D/g, '').slice(0, max);
