@@ -52,6 +52,9 @@ TEST(InterfaceTable, EveryEntryDecompressesAndTheLogoIsStoredOnce) {
     ASSERT_NE(logo, nullptr);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(logo->blob, icon->blob);
+    // The brand image the interface imports (assets/logo-*.png) is the same bytes again.
+    for (const auto& file : table.files)
+        if (file.path.find("/assets/logo") == 0) EXPECT_EQ(file.blob, logo->blob) << file.path;
     // Identical contents are stored once: no two blobs hold the same bytes.
     std::set<std::string> contents;
     for (const auto& blob : table.blobs) EXPECT_TRUE(contents.insert(decompress(blob).value()).second);
