@@ -91,3 +91,6 @@ npx tsx scripts/bench-wav.mts
 
 echo "==> resume PDF reading"
 npx tsx scripts/bench-pdf.mts
+
+echo "==> global search"
+npx tsx scripts/bench-search.mts

@@ -11,7 +11,7 @@ apt_packages=(
   xvfb xauth imagemagick
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   chromium chromium-driver fonts-noto-cjk
-  espeak-ng poppler-utils
+  espeak-ng poppler-utils bc
 )
 
 missing=()
