@@ -95,23 +95,23 @@ void MainWindow::build_window_buttons(GtkWidget* overlay, const WindowConfig& co
     gtk_widget_set_margin_start(buttons_, config.buttons_x);
     gtk_widget_set_margin_top(buttons_, config.buttons_y);
 
-    struct Spec {
+    struct WindowButton {
         const char* style;
         const char* tooltip;
         void (*act)(MainWindow&);
     };
-    static constexpr Spec kButtons[] = {
+    static constexpr WindowButton kButtons[] = {
         {"close", "关闭", [](MainWindow& w) { w.request_close(); }},
         {"minimise", "最小化", [](MainWindow& w) { if (w.window_) gtk_window_iconify(w.window_); }},
         {"zoom", "缩放", [](MainWindow& w) { w.toggle_maximize(); }},
     };
-    for (const Spec& spec : kButtons) {
+    for (const WindowButton& kind : kButtons) {
         GtkWidget* button = gtk_button_new();
         gtk_widget_set_size_request(button, 12, 12);
         gtk_widget_set_can_focus(button, FALSE);
-        gtk_widget_set_tooltip_text(button, spec.tooltip);
-        gtk_style_context_add_class(gtk_widget_get_style_context(button), spec.style);
-        g_object_set_data(G_OBJECT(button), "qurel-action", reinterpret_cast<gpointer>(spec.act));
+        gtk_widget_set_tooltip_text(button, kind.tooltip);
+        gtk_style_context_add_class(gtk_widget_get_style_context(button), kind.style);
+        g_object_set_data(G_OBJECT(button), "qurel-action", reinterpret_cast<gpointer>(kind.act));
         g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton* b, gpointer self) {
                              auto act = reinterpret_cast<void (*)(MainWindow&)>(
                                  g_object_get_data(G_OBJECT(b), "qurel-action"));
