@@ -1,23 +1,18 @@
 // The preview of an uploaded PDF in the real window: the file's bytes come through the host's
 // download command, not through the page's own HTTP client.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer, request as forward, type IncomingHttpHeaders, type Server } from 'node:http';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { makePdf, RESUME_PAGES } from '../browser/pdfFixture';
-import { Driver, ROOT, freePort, until, type Session } from './webdriver';
+import { startLocalService, type LocalService } from './localService';
+import { Driver, freePort, until, type Session } from './webdriver';
 
 const SMS_CODE = '135790';
 const MOBILE = '13700001111';
 
 let driver: Driver;
 let session: Session | undefined;
-let service: ChildProcess;
+let service: LocalService;
 let proxy: Server;
-let dataDir: string;
-let servicePort: number;
 let proxyPort: number;
 const seen: Array<{ method: string; path: string; headers: IncomingHttpHeaders }> = [];
 
@@ -26,7 +21,7 @@ function startProxy(): Promise<void> {
   proxy = createServer((incoming, outgoing) => {
     seen.push({ method: incoming.method ?? '', path: incoming.url ?? '', headers: incoming.headers });
     const upstream = forward(
-      { host: '127.0.0.1', port: servicePort, path: incoming.url, method: incoming.method, headers: incoming.headers },
+      { host: '127.0.0.1', port: service.port, path: incoming.url, method: incoming.method, headers: incoming.headers },
       (answer) => {
         outgoing.writeHead(answer.statusCode ?? 502, answer.headers);
         answer.pipe(outgoing);
@@ -38,30 +33,9 @@ function startProxy(): Promise<void> {
   return new Promise((done) => proxy.listen(proxyPort, '127.0.0.1', done));
 }
 
-async function call<T>(path: string, init: RequestInit & { token?: string } = {}): Promise<T> {
-  const headers = new Headers(init.headers);
-  if (init.token) headers.set('Authorization', `JWT ${init.token}`);
-  if (typeof init.body === 'string') headers.set('Content-Type', 'application/json');
-  const answer = (await (await fetch(`http://127.0.0.1:${servicePort}/api/app/${path}`, { ...init, headers })).json()) as {
-    code: number;
-    msg: string;
-    data: T;
-  };
-  if (answer.code !== 2000) throw new Error(`${path}: ${answer.msg}`);
-  return answer.data;
-}
-
 beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), 'qurel-service-'));
-  [servicePort, proxyPort] = [await freePort(), await freePort()];
-  service = spawn('npx', ['tsx', 'local-service/src/main.ts'], {
-    cwd: ROOT,
-    env: { ...process.env, LOCAL_SERVICE_PORT: String(servicePort), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: SMS_CODE },
-    stdio: 'ignore',
-    // Its own process group, so that the whole service (npx, tsx, node) ends with the test.
-    detached: true,
-  });
-  await until(async () => ((await fetch(`http://127.0.0.1:${servicePort}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
+  service = await startLocalService(SMS_CODE);
+  proxyPort = await freePort();
   await startProxy();
   driver = await Driver.start();
 }, 90_000);
@@ -70,42 +44,21 @@ afterAll(async () => {
   await session?.end();
   await driver?.stop();
   await new Promise((done) => proxy?.close(done));
-  if (service?.pid) process.kill(-service.pid, 'SIGTERM');
-  rmSync(dataDir, { recursive: true, force: true });
+  service?.stop();
 });
 
 it('previews every page of an uploaded PDF with the bytes fetched by the host', async () => {
-  await call('send_phone_sms_code/', { method: 'POST', body: JSON.stringify({ mobile: MOBILE }) });
-  const login = await call<{ token?: { access?: string }; [key: string]: unknown }>('phone_login/', {
-    method: 'POST',
-    body: JSON.stringify({ mobile: MOBILE, sms_code: SMS_CODE }),
-  });
-  const token = login.token?.access ?? '';
-  const { token: _token, access: _access, ...user } = login;
+  const { token, user } = await service.signIn(MOBILE);
   const form = new FormData();
   form.append('file', new Blob([new Uint8Array(await makePdf(RESUME_PAGES))], { type: 'application/pdf' }), '桌面简历.pdf');
   form.append('name', '桌面简历.pdf');
   form.append('file_type', 'pdf');
-  await call('resumes/', { method: 'POST', body: form, token });
+  await service.call('resumes/', form, token);
 
   session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${proxyPort}/api/app/` });
   const s = session;
-  await until(async () => ((await s.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
-  await s.execute(
-    `localStorage.setItem('qurel.desktop.accessToken', arguments[0]);
-     localStorage.setItem('qurel.desktop.user', arguments[1]);
-     location.reload();`,
-    token,
-    JSON.stringify(user),
-  );
-  const clickButton = (label: string, scope = 'document') =>
-    s.execute<boolean>(
-      `const scope = ${scope};
-       const button = scope && [...scope.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && !b.disabled);
-       if (button) button.click();
-       return Boolean(button);`,
-      label,
-    );
+  await s.signInWith(token, user);
+  const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
   await until(async () => ((await clickButton('我的简历', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
   await until(async () => ((await clickButton('预览')) ? true : undefined), 'the preview button', 30_000);
 

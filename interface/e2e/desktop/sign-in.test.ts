@@ -1,43 +1,28 @@
 // A new user signs in inside the real window against the local service: the page's requests cross
 // from qurel://localhost to the service, so this also proves the service's CORS for the desktop origin.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { Driver, ROOT, freePort, until, type Session } from './webdriver';
+import { startLocalService, type LocalService } from './localService';
+import { Driver, until, type Session } from './webdriver';
 
 const SMS_CODE = '864200';
 
 let driver: Driver;
 let session: Session | undefined;
-let service: ChildProcess;
-let dataDir: string;
-let port: number;
+let service: LocalService;
 
 beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), 'qurel-service-'));
-  port = await freePort();
-  // Detached, so that the whole group (npx and the service under it) can be ended together.
-  service = spawn('npx', ['tsx', 'local-service/src/main.ts'], {
-    cwd: ROOT,
-    env: { ...process.env, LOCAL_SERVICE_PORT: String(port), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: SMS_CODE },
-    stdio: 'ignore',
-    detached: true,
-  });
-  await until(async () => ((await fetch(`http://127.0.0.1:${port}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
+  service = await startLocalService(SMS_CODE);
   driver = await Driver.start();
 }, 90_000);
 
 afterAll(async () => {
   await session?.end();
   await driver?.stop();
-  if (service?.pid) process.kill(-service.pid, 'SIGTERM');
-  rmSync(dataDir, { recursive: true, force: true });
+  service?.stop();
 });
 
 it('signs a new user in and shows the main layout with the lists loaded', async () => {
-  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${port}/api/app/` });
+  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/` });
   const s = session;
   await until(async () => ((await s.execute<number>("return document.querySelectorAll('input').length")) >= 2 ? true : undefined), 'the login window');
 

@@ -1,79 +1,35 @@
 // A voice interview in the real window: WebKit's mock microphone and camera (the host turns them on
 // under automation) go through the device check and one held take, transcribed by the local service.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { Driver, ROOT, freePort, sleep, until, type Session } from './webdriver';
+import { startLocalService, type LocalService } from './localService';
+import { Driver, sleep, until, type Session } from './webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';
 
 let driver: Driver;
 let session: Session | undefined;
-let service: ChildProcess;
-let dataDir: string;
-let servicePort: number;
-
-async function call<T>(path: string, body: unknown, token?: string): Promise<T> {
-  const headers: Record<string, string> = { 'Content-Type': 'application/json' };
-  if (token) headers.Authorization = `JWT ${token}`;
-  const answer = (await (await fetch(`http://127.0.0.1:${servicePort}/api/app/${path}`, { method: 'POST', headers, body: JSON.stringify(body) })).json()) as {
-    code: number;
-    msg: string;
-    data: T;
-  };
-  if (answer.code !== 2000) throw new Error(`${path}: ${answer.msg}`);
-  return answer.data;
-}
+let service: LocalService;
 
 beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), 'qurel-service-'));
-  servicePort = await freePort();
-  service = spawn('npx', ['tsx', 'local-service/src/main.ts'], {
-    cwd: ROOT,
-    env: { ...process.env, LOCAL_SERVICE_PORT: String(servicePort), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: SMS_CODE },
-    stdio: 'ignore',
-    // Its own process group, so that the whole service (npx, tsx, node) ends with the test.
-    detached: true,
-  });
-  await until(async () => ((await fetch(`http://127.0.0.1:${servicePort}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
+  service = await startLocalService(SMS_CODE);
   driver = await Driver.start();
 }, 90_000);
 
 afterAll(async () => {
   await session?.end();
   await driver?.stop();
-  if (service?.pid) process.kill(-service.pid, 'SIGTERM');
-  rmSync(dataDir, { recursive: true, force: true });
+  service?.stop();
 });
 
 it('runs the device check and sends one held take for transcription', async () => {
-  await call('send_phone_sms_code/', { mobile: MOBILE });
-  const login = await call<{ token?: { access?: string }; [key: string]: unknown }>('phone_login/', { mobile: MOBILE, sms_code: SMS_CODE });
-  const token = login.token?.access ?? '';
-  const { token: _token, access: _access, ...user } = login;
-  await call('jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责 Web 前端架构设计与性能优化，熟悉 TypeScript 与 React。', source: 'manual' }, token);
+  const { token, user } = await service.signIn(MOBILE);
+  await service.call('jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责 Web 前端架构设计与性能优化，熟悉 TypeScript 与 React。', source: 'manual' }, token);
 
-  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${servicePort}/api/app/` });
+  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/` });
   const s = session;
-  await until(async () => ((await s.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
-  await s.execute(
-    `localStorage.setItem('qurel.desktop.accessToken', arguments[0]);
-     localStorage.setItem('qurel.desktop.user', arguments[1]);
-     location.reload();`,
-    token,
-    JSON.stringify(user),
-  );
-  const clickButton = (label: string, scope = 'document') =>
-    s.execute<boolean>(
-      `const scope = ${scope};
-       const button = scope && [...scope.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && !b.disabled);
-       if (button) button.click();
-       return Boolean(button);`,
-      label,
-    );
+  await s.signInWith(token, user);
+  const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
   const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
   await until(async () => ((await clickButton('模拟面试', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
   await until(async () => ((await clickButton('检测麦克风与扬声器')) ? true : undefined), 'the device check button', 30_000);

@@ -125,6 +125,29 @@ export class Session {
     return this.call<T>('POST', '/execute/sync', { script, args });
   }
 
+  /** Puts a sign-in into the page's storage and reloads it, as if the user had signed in before. */
+  async signInWith(token: string, user: Record<string, unknown>): Promise<void> {
+    await until(async () => ((await this.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
+    await this.execute(
+      `localStorage.setItem('qurel.desktop.accessToken', arguments[0]);
+       localStorage.setItem('qurel.desktop.user', arguments[1]);
+       location.reload();`,
+      token,
+      JSON.stringify(user),
+    );
+  }
+
+  /** Clicks the enabled button with that text inside the scope (a page expression); false when there is none yet. */
+  clickButton(label: string, scope = 'document'): Promise<boolean> {
+    return this.execute<boolean>(
+      `const scope = ${scope};
+       const button = scope && [...scope.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && !b.disabled);
+       if (button) button.click();
+       return Boolean(button);`,
+      label,
+    );
+  }
+
   /** Runs an async function body in the page; `done` is its last argument. */
   executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
     return this.call<T>('POST', '/execute/async', { script, args });

@@ -1,0 +1,59 @@
+// The real local service for a desktop test: its own port, data folder and process group.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { ROOT, freePort, until } from './webdriver';
+
+export interface SignedIn {
+  token: string;
+  user: Record<string, unknown>;
+}
+
+export interface LocalService {
+  port: number;
+  /** Calls the API and unwraps the envelope; a JSON body is sent for plain objects. */
+  call<T = unknown>(path: string, body?: unknown, token?: string): Promise<T>;
+  signIn(mobile: string): Promise<SignedIn>;
+  stop(): void;
+}
+
+export async function startLocalService(smsCode: string): Promise<LocalService> {
+  const dataDir = mkdtempSync(join(tmpdir(), 'qurel-service-'));
+  const port = await freePort();
+  // Its own process group, so that the whole service (npx, tsx, node) ends with the test.
+  const child = spawn('npx', ['tsx', 'local-service/src/main.ts'], {
+    cwd: ROOT,
+    env: { ...process.env, LOCAL_SERVICE_PORT: String(port), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: smsCode },
+    stdio: 'ignore',
+    detached: true,
+  });
+  await until(async () => ((await fetch(`http://127.0.0.1:${port}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
+
+  async function call<T>(path: string, body?: unknown, token?: string): Promise<T> {
+    const headers = new Headers();
+    if (token) headers.set('Authorization', `JWT ${token}`);
+    const form = body instanceof FormData;
+    if (body !== undefined && !form) headers.set('Content-Type', 'application/json');
+    const init: RequestInit = { method: body === undefined ? 'GET' : 'POST', headers };
+    if (body !== undefined) init.body = form ? body : JSON.stringify(body);
+    const answer = (await (await fetch(`http://127.0.0.1:${port}/api/app/${path}`, init)).json()) as { code: number; msg: string; data: T };
+    if (answer.code !== 2000) throw new Error(`${path}: ${answer.msg}`);
+    return answer.data;
+  }
+
+  return {
+    port,
+    call,
+    async signIn(mobile) {
+      await call('send_phone_sms_code/', { mobile });
+      const login = await call<{ token?: { access?: string }; [key: string]: unknown }>('phone_login/', { mobile, sms_code: smsCode });
+      const { token, access: _access, ...user } = login;
+      return { token: token?.access ?? '', user };
+    },
+    stop() {
+      if (child.pid) process.kill(-child.pid, 'SIGTERM');
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
