@@ -69,15 +69,9 @@ stripped_size
 if [ -n "${DISPLAY:-}" ]; then
   desktop_figures
 else
-  display=""
-  for n in $(seq 150 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
+  . scripts/xvfb.sh
+  start_xvfb 150 190
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  export DISPLAY=$display WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1
   export -f desktop_figures
   export rounds host blank probe
   dbus-run-session -- bash -c desktop_figures 2> >(grep -v '^dbus-daemon' >&2)
