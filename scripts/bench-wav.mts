@@ -1,19 +1,9 @@
 // WAV encoding of a voice take in Chromium: 60 s captured at 48 kHz, to the Base64 text that is sent.
-import { chromium } from '@playwright/test';
-import { createServer } from 'vite';
+import { openBenchBrowser } from './bench-browser.mts';
 
 const RUNS = 15;
-const server = await createServer({
-  configFile: new URL('../interface/vite.config.ts', import.meta.url).pathname,
-  server: { port: 0, host: '127.0.0.1' },
-  logLevel: 'error',
-});
-await server.listen();
-const address = server.resolvedUrls?.local[0] ?? '';
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync', '--disable-quic'],
-});
+const bench = await openBenchBrowser();
+const { address, browser } = bench;
 try {
   const page = await browser.newPage();
   await page.goto(address);
@@ -38,6 +28,5 @@ try {
     `WAV encoding, 60 s at 48 kHz to Base64 (${(result.length / 1e6).toFixed(2)} M chars): median ${result.median.toFixed(1)} ms, best ${result.best.toFixed(1)} ms of ${RUNS} — budget 60 ms, ${verdict} (${(result.median / 60).toFixed(2)}×)`,
   );
 } finally {
-  await browser.close();
-  await server.close();
+  await bench.close();
 }

@@ -5,6 +5,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
+import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../chromium';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
 // camera gives a moving picture. The local service receives the real WAV of every take.
@@ -15,15 +16,9 @@ execFileSync('espeak-ng', ['-v', 'cmn', '-s', '150', '-w', spokenAnswer, '我在
 
 test.use({
   launchOptions: {
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM_PATH,
     args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--no-first-run',
-      '--disable-sync',
-      '--disable-quic',
+      ...CHROMIUM_ARGS,
       '--use-fake-ui-for-media-stream',
       '--use-fake-device-for-media-stream',
       `--use-file-for-fake-audio-capture=${spokenAnswer}`,
