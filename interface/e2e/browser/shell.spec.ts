@@ -74,6 +74,8 @@ test('an expired token leads to the login window at the next call, and at start'
   await apiSignIn(request, mobile);
   await dev.publishNotice(mobile, '欢迎使用', '欢迎来到知行岛');
   await signIn(page, mobile);
+  // The pages' own first calls must be done, so that the bell's call is the next one.
+  await page.waitForLoadState('networkidle');
   await page.evaluate(storeToken, Math.floor(Date.now() / 1000) - 60);
 
   await page.getByRole('button', { name: '通知中心' }).click();
