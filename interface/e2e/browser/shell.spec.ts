@@ -74,12 +74,12 @@ test('an expired token leads to the login window at the next call, and at start'
   await apiSignIn(request, mobile);
   await dev.publishNotice(mobile, '欢迎使用', '欢迎来到知行岛');
   await signIn(page, mobile);
-  // The pages' own first calls must be done, so that the bell's call is the next one.
-  await page.waitForLoadState('networkidle');
+  await page.getByRole('button', { name: '通知中心' }).click();
+  await expect(page.getByRole('button', { name: /欢迎使用/ })).toBeVisible();
   await page.evaluate(storeToken, Math.floor(Date.now() / 1000) - 60);
 
-  await page.getByRole('button', { name: '通知中心' }).click();
-  await page.getByRole('button', { name: /欢迎使用/ }).click();
+  // Coming back to the window reloads the benefits: that call meets the expired token.
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
   await expect(page.getByRole('button', { name: '手机号登录' })).toBeVisible();
   expect(await page.evaluate(() => localStorage.getItem('qurel.desktop.user'))).toBeNull();
 
