@@ -1,15 +1,17 @@
 // download_remote_file in the desktop window: 20 MiB from a loopback server to bytes in the page.
-// Base64 form (what the host answers) beside the JSON-array form, and the host's peak memory.
+// The application's Base64 form beside the JSON-array form (the bench's own host build, which answers
+// the bytes as an array of integers), and the host's peak memory.
 import { randomBytes, randomUUID } from 'node:crypto';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg } from 'node:os';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver, until } = await import('../interface/e2e/desktop/webdriver.ts');
+type Session = Awaited<ReturnType<InstanceType<typeof Driver>['session']>>;
 
 const SIZE = 20 * 1024 * 1024;
 const RUNS = 3;
@@ -68,91 +70,101 @@ function cpuMs(root: number): number {
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib: number) => (kib / 1024).toFixed(1);
 
+const JSON_ARRAY_HOST = resolve('build/cmake/tools/qurel-bench-json-array-host');
+
+// One download in the page: the bridge call, then the answer to bytes as the form needs it, and a
+// checksum of the bytes so that nothing is left undone.
+const downloadScript = (toBytes: string) => `
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const toBytes = ${toBytes};
+    const start = performance.now();
+    const answer = await window.__QUREL_BRIDGE__.invoke('download_remote_file', { url: arguments[0] });
+    const answered = performance.now();
+    const bytes = await toBytes(answer);
+    const end = performance.now();
+    let sum = 0;
+    for (let i = 0; i < bytes.length; i += 1) sum = (sum * 31 + bytes[i]) >>> 0;
+    return { ms: end - start, toBytesMs: end - answered, length: bytes.length, sum };
+  })().then(done, (error) => done({ error: String(error) }));`;
+
+// The same order of decoders as the page's glue: the native one, the data-URL decoder, atob.
+const fromBase64 = `async (text) => {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+  try {
+    const response = await fetch('data:application/octet-stream;base64,' + text);
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+  } catch {}
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}`;
+const fromIntegerArray = 'async (array) => Uint8Array.from(array)';
+
+interface Run {
+  ms: number;
+  toBytesMs: number;
+  length: number;
+  sum: number;
+  error?: string;
+}
+
+async function download(session: Session, toBytes: string): Promise<Run> {
+  const result = await session.executeAsync<Run>(downloadScript(toBytes), url);
+  if (result.error || result.length !== SIZE || result.sum !== expected) {
+    throw new Error(`download came back wrong: ${JSON.stringify(result)}`);
+  }
+  return result;
+}
+
+async function openWindow(env: Record<string, string>, binary?: string): Promise<Session> {
+  const session = await driver.session(env, binary);
+  await driver.request('POST', `/session/${session.id}/timeouts`, { script: 600_000 });
+  await until(async () => ((await session.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
+  return session;
+}
+
 const driver = await Driver.start();
 try {
-  const session = await driver.session({ QUREL_BENCH_TAG: tag });
+  const app = await openWindow({ QUREL_BENCH_TAG: tag });
+  let base64Runs: Run[];
+  let idleKiB: number;
+  let peakKiB: number;
+  let cpuPerRun: number;
   try {
-    await driver.request('POST', `/session/${session.id}/timeouts`, { script: 600_000 });
-    await until(async () => ((await session.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
     const pid = await until(async () => hostPid(), 'the host process');
-    const idleKiB = memoryKiB(pid, 'VmRSS');
-
-    // The page glue's own steps: the bridge call, then Base64 to bytes.
-    const base64Script = `
-      const done = arguments[arguments.length - 1];
-      (async () => {
-        const decode = (text) => {
-          if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
-          const binary = atob(text);
-          const bytes = new Uint8Array(binary.length);
-          for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-          return bytes;
-        };
-        const start = performance.now();
-        const text = await window.__QUREL_BRIDGE__.invoke('download_remote_file', { url: arguments[0] });
-        const answered = performance.now();
-        const bytes = decode(text);
-        const ms = performance.now() - start;
-        const decodeMs = performance.now() - answered;
-        let sum = 0;
-        for (let i = 0; i < bytes.length; i += 1) sum = (sum * 31 + bytes[i]) >>> 0;
-        return { ms, decodeMs, length: bytes.length, sum };
-      })().then(done, (error) => done({ error: String(error) }));`;
-    const base64Runs: number[] = [];
-    const decodeRuns: number[] = [];
+    idleKiB = memoryKiB(pid, 'VmRSS');
     const cpuBefore = cpuMs(pid);
-    for (let run = 0; run < RUNS; run += 1) {
-      const result = await session.executeAsync<{ ms: number; decodeMs: number; length: number; sum: number; error?: string }>(
-        base64Script,
-        url,
-      );
-      if (result.error || result.length !== SIZE || result.sum !== expected) {
-        throw new Error(`download came back wrong: ${JSON.stringify(result)}`);
-      }
-      base64Runs.push(result.ms);
-      decodeRuns.push(result.decodeMs);
-    }
-    const peakKiB = memoryKiB(pid, 'VmHWM');
-    const cpuPerRun = (cpuMs(pid) - cpuBefore) / RUNS;
-
-    // JSON-array form, built in the page for the bench only: its answer text crosses the same bridge
-    // (as the argument of a call the host refuses at once), then is parsed into bytes as the page would.
-    // The download itself is left out, so the figure understates that form.
-    const jsonScript = `
-      const done = arguments[arguments.length - 1];
-      (async () => {
-        const bridge = window.__QUREL_BRIDGE__;
-        const bytes = Uint8Array.fromBase64
-          ? Uint8Array.fromBase64(await bridge.invoke('download_remote_file', { url: arguments[0] }))
-          : Uint8Array.from(atob(await bridge.invoke('download_remote_file', { url: arguments[0] })), (c) => c.charCodeAt(0));
-        const answer = JSON.stringify({ ok: true, value: Array.from(bytes) });
-        const start = performance.now();
-        await bridge.invoke('download_remote_file', { url: answer }).catch(() => undefined);
-        const crossed = performance.now();
-        const parsed = Uint8Array.from(JSON.parse(answer).value);
-        const end = performance.now();
-        return { crossMs: crossed - start, parseMs: end - crossed, length: parsed.length, answerBytes: answer.length };
-      })().then(done, (error) => done({ error: String(error) }));`;
-    const json = await session.executeAsync<{ crossMs: number; parseMs: number; length: number; answerBytes: number; error?: string }>(jsonScript, url);
-    if (json.error || json.length !== SIZE) throw new Error(`JSON-array form failed: ${JSON.stringify(json)}`);
-
-    const base64Ms = median(base64Runs);
-    const jsonMs = json.crossMs + json.parseMs;
-    console.log(
-      `download_remote_file 20 MiB, loopback to bytes in the page (Base64 form, median of ${RUNS}): ${base64Ms.toFixed(0)} ms ` +
-        `(runs ${base64Runs.map((ms) => ms.toFixed(0)).join(', ')}, of which Base64 to bytes ` +
-        `${decodeRuns.map((ms) => ms.toFixed(0)).join(', ')}; budget 1500 ms; load average ${loadavg()[0].toFixed(1)}); ` +
-        `CPU time of the host and its web processes ${cpuPerRun.toFixed(0)} ms per download`,
-    );
-    console.log(
-      `  JSON-array form, same run: ${jsonMs.toFixed(0)} ms (bridge crossing of its ${mib(json.answerBytes / 1024)} MiB answer ` +
-        `${json.crossMs.toFixed(0)} ms + parse to bytes ${json.parseMs.toFixed(0)} ms, download excluded); ` +
-        `ratio ${(jsonMs / base64Ms).toFixed(1)}x (budget >= 10x)`,
-    );
-    console.log(`  host memory: ${mib(idleKiB)} MiB before, peak ${mib(peakKiB)} MiB during the Base64 downloads (VmHWM)`);
+    base64Runs = [];
+    for (let run = 0; run < RUNS; run += 1) base64Runs.push(await download(app, fromBase64));
+    peakKiB = memoryKiB(pid, 'VmHWM');
+    cpuPerRun = (cpuMs(pid) - cpuBefore) / RUNS;
   } finally {
-    await session.end();
+    await app.end();
   }
+
+  // The JSON-array form takes seconds and hundreds of MiB: one run in a window of its own.
+  const jsonHost = await openWindow({}, JSON_ARRAY_HOST);
+  let json: Run;
+  try {
+    json = await download(jsonHost, fromIntegerArray);
+  } finally {
+    await jsonHost.end();
+  }
+
+  const base64Ms = median(base64Runs.map((run) => run.ms));
+  console.log(
+    `download_remote_file 20 MiB, loopback to bytes in the page (Base64 form, median of ${RUNS}): ${base64Ms.toFixed(0)} ms ` +
+      `(runs ${base64Runs.map((run) => run.ms.toFixed(0)).join(', ')}, of which Base64 to bytes ` +
+      `${base64Runs.map((run) => run.toBytesMs.toFixed(0)).join(', ')}; budget 1500 ms; load average ${loadavg()[0].toFixed(1)}); ` +
+      `CPU time of the host and its web processes ${cpuPerRun.toFixed(0)} ms per download`,
+  );
+  console.log(
+    `  JSON-array form, same run: ${json.ms.toFixed(0)} ms (of which array to bytes ${json.toBytesMs.toFixed(0)} ms); ` +
+      `ratio ${(json.ms / base64Ms).toFixed(1)}x (budget >= 10x)`,
+  );
+  console.log(`  host memory: ${mib(idleKiB)} MiB before, peak ${mib(peakKiB)} MiB during the Base64 downloads (VmHWM)`);
 } finally {
   await driver.stop();
   server.close();

@@ -66,14 +66,14 @@ export class Driver {
   }
 
   /** Starts the host under WebDriver control; its exit status is written to the session's status file. */
-  async session(env: Record<string, string> = {}): Promise<Session> {
+  async session(env: Record<string, string> = {}, binary = HOST): Promise<Session> {
     const dir = mkdtempSync(join(tmpdir(), 'qurel-desktop-'));
     const wrapper = join(dir, 'host.sh');
     const statusFile = join(dir, 'status');
     const exports = Object.entries(env)
       .map(([k, v]) => `export ${k}='${v.replace(/'/g, `'\\''`)}'`)
       .join('\n');
-    writeFileSync(wrapper, `#!/bin/sh\n${exports}\n"${HOST}" "$@"\necho $? > '${statusFile}'\n`);
+    writeFileSync(wrapper, `#!/bin/sh\n${exports}\n"${binary}" "$@"\necho $? > '${statusFile}'\n`);
     chmodSync(wrapper, 0o755);
     const created = await this.request<{ sessionId: string }>('POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] } } },

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/identity.h"
 #include "shell/gtk/main_window.h"
@@ -14,6 +15,7 @@ using gtk::GObjectPtr;
 
 struct Session {
     const AppContext& context;
+    bridge::Downloader downloader;
     GObjectPtr<WebKitWebContext> web_context;
     std::unique_ptr<gtk::MainWindow> window;
     std::optional<std::string> failure;
@@ -58,7 +60,8 @@ void on_activate(GtkApplication* app, gpointer data) {
     if (session.context.automation)
         g_signal_connect(session.web_context.get(), "automation-started", G_CALLBACK(on_automation_started), &session);
 
-    session.window = std::make_unique<gtk::MainWindow>(app, session.context, session.web_context.get());
+    session.window =
+        std::make_unique<gtk::MainWindow>(app, session.context, session.web_context.get(), session.downloader);
 
     // Standard shortcuts: quit, close the window (through the close-request protocol), full screen.
     // Edit shortcuts are the web view's own, inside text fields.
@@ -76,12 +79,12 @@ void on_activate(GtkApplication* app, gpointer data) {
 
 }  // namespace
 
-Result<int> run_application(const AppContext& context) {
+Result<int> run_application(const AppContext& context, bridge::Downloader downloader) {
     g_set_prgname(identity::kPackageName);
     g_set_application_name(context.product_name.c_str());
     if (!gtk_init_check(nullptr, nullptr)) return Result<int>::fail("cannot open the display");
 
-    Session session{context, nullptr, nullptr, std::nullopt};
+    Session session{context, std::move(downloader), nullptr, nullptr, std::nullopt};
     auto app = gtk::adopt(gtk_application_new(context.identifier.c_str(), G_APPLICATION_NON_UNIQUE));
     g_signal_connect(app.get(), "activate", G_CALLBACK(on_activate), &session);
     const int status = g_application_run(G_APPLICATION(app.get()), 0, nullptr);

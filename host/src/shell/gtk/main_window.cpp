@@ -1,10 +1,10 @@
 #include "shell/gtk/main_window.h"
 
 #include <string_view>
+#include <utility>
 
 #include "shell/gtk/dialogs.h"
 #include "shell/gtk/web_context.h"
-#include "bridge/download_runner.h"
 
 namespace qurel::shell::gtk {
 namespace {
@@ -40,7 +40,8 @@ void install_button_style() {
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context) {
+MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context,
+                       bridge::Downloader downloader) {
     const WindowConfig& config = context.window;
     window_ = GTK_WINDOW(gtk_application_window_new(app));
     gtk_window_set_title(window_, config.title.c_str());
@@ -64,7 +65,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
     gtk_container_add(GTK_CONTAINER(window_), overlay);
 
     router_ = std::make_unique<bridge::Router>(
-        *this, bridge::AppInfo{context.product_name, context.version, context.identifier}, bridge::run_download_on_pool);
+        *this, bridge::AppInfo{context.product_name, context.version, context.identifier}, std::move(downloader));
     transport_ = std::make_unique<BridgeTransport>(content_.get(), view_, config.label, *router_);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);

@@ -16,7 +16,8 @@ namespace qurel::shell::gtk {
 // zoom buttons drawn over the page's top-left corner.
 class MainWindow final : public bridge::WindowPort {
 public:
-    MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context);
+    MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context,
+               bridge::Downloader downloader);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
