@@ -1,8 +1,8 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight, Search, X } from 'lucide-react';
 import type { InterviewRecord, JobRecord, QuestionRecord } from '../../service/records';
 import type { PageId } from '../pageTypes';
-import { searchRecords } from './search';
+import { prepareSearch, searchRecords } from './search';
 
 interface GlobalSearchProps {
   jobs: JobRecord[];
@@ -14,6 +14,11 @@ interface GlobalSearchProps {
 export function GlobalSearch({ jobs, questions, interviews, go }: GlobalSearchProps) {
   const [text, setText] = useState('');
   const results = useMemo(() => searchRecords(text, jobs, questions, interviews), [text, jobs, questions, interviews]);
+  // Once the lists have been painted, ready their search texts.
+  useEffect(() => {
+    const timer = setTimeout(() => prepareSearch(jobs, questions, interviews), 0);
+    return () => clearTimeout(timer);
+  }, [jobs, questions, interviews]);
 
   return (
     <div className="global-search">
