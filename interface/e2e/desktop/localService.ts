@@ -3,7 +3,8 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ROOT, freePort, until } from './webdriver';
+import { afterAll, beforeAll } from 'vitest';
+import { Driver, ROOT, freePort, until, type Session } from './webdriver';
 
 export interface SignedIn {
   token: string;
@@ -54,6 +55,37 @@ export async function startLocalService(smsCode: string): Promise<LocalService> 
     stop() {
       if (child.pid) process.kill(-child.pid, 'SIGTERM');
       rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+export interface WindowWithService {
+  readonly service: LocalService;
+  /** Opens the application's window with the local service as its service. */
+  open(): Promise<Session>;
+}
+
+/** A test file's window and its own local service: started before its tests, all ended after them. */
+export function windowWithService(smsCode: string): WindowWithService {
+  let driver: Driver | undefined;
+  let service: LocalService | undefined;
+  let session: Session | undefined;
+  beforeAll(async () => {
+    service = await startLocalService(smsCode);
+    driver = await Driver.start();
+  }, 90_000);
+  afterAll(async () => {
+    await session?.end();
+    await driver?.stop();
+    service?.stop();
+  });
+  return {
+    get service() {
+      return service!;
+    },
+    async open() {
+      session = await driver!.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service!.port}/api/app/` });
+      return session;
     },
   };
 }

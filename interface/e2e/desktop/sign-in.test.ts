@@ -1,29 +1,15 @@
 // A new user signs in inside the real window against the local service: the page's requests cross
 // from qurel://localhost to the service, so this also proves the service's CORS for the desktop origin.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startLocalService, type LocalService } from './localService';
-import { Driver, until, type Session } from './webdriver';
+import { expect, it } from 'vitest';
+import { windowWithService } from './localService';
+import { until } from './webdriver';
 
 const SMS_CODE = '864200';
 
-let driver: Driver;
-let session: Session | undefined;
-let service: LocalService;
-
-beforeAll(async () => {
-  service = await startLocalService(SMS_CODE);
-  driver = await Driver.start();
-}, 90_000);
-
-afterAll(async () => {
-  await session?.end();
-  await driver?.stop();
-  service?.stop();
-});
+const desktop = windowWithService(SMS_CODE);
 
 it('signs a new user in and shows the main layout with the lists loaded', async () => {
-  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/` });
-  const s = session;
+  const s = await desktop.open();
   await until(async () => ((await s.execute<number>("return document.querySelectorAll('input').length")) >= 2 ? true : undefined), 'the login window');
 
   await s.type('input[placeholder="请输入手机号"]', '13912345678');

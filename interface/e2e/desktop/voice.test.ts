@@ -1,33 +1,19 @@
 // A voice interview in the real window: WebKit's mock microphone and camera (the host turns them on
 // under automation) go through the device check and one held take, transcribed by the local service.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startLocalService, type LocalService } from './localService';
-import { Driver, sleep, until, type Session } from './webdriver';
+import { expect, it } from 'vitest';
+import { windowWithService } from './localService';
+import { sleep, until } from './webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';
 
-let driver: Driver;
-let session: Session | undefined;
-let service: LocalService;
-
-beforeAll(async () => {
-  service = await startLocalService(SMS_CODE);
-  driver = await Driver.start();
-}, 90_000);
-
-afterAll(async () => {
-  await session?.end();
-  await driver?.stop();
-  service?.stop();
-});
+const desktop = windowWithService(SMS_CODE);
 
 it('runs the device check and sends one held take for transcription', async () => {
-  const { token, user } = await service.signIn(MOBILE);
-  await service.call('jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责 Web 前端架构设计与性能优化，熟悉 TypeScript 与 React。', source: 'manual' }, token);
+  const { token, user } = await desktop.service.signIn(MOBILE);
+  await desktop.service.call('jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责 Web 前端架构设计与性能优化，熟悉 TypeScript 与 React。', source: 'manual' }, token);
 
-  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/` });
-  const s = session;
+  const s = await desktop.open();
   await s.signInWith(token, user);
   const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
   const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
