@@ -30,6 +30,8 @@ void run_download_on_pool_as(std::string url, Reply reply, BodyForm form) {
     });
 }
 
-void run_download_on_pool(std::string url, Reply reply) { run_download_on_pool_as(std::move(url), std::move(reply), base64_body); }
+void run_download_on_pool(std::string url, Reply reply) {
+    run_download_on_pool_as(std::move(url), std::move(reply), base64_body);
+}
 
 }  // namespace qurel::bridge
