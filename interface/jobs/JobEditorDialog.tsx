@@ -117,42 +117,22 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
             onChange={(event) => set('education')(event.target.value)}
           />
         </div>
-        <div className="job-field">
-          <label className="field-label" htmlFor={fieldId('salary')}>
-            薪资范围
-          </label>
-          <select
-            id={fieldId('salary')}
-            className="input"
-            value={form.salary}
-            onChange={(event) => set('salary')(event.target.value)}
-          >
-            <option value="">{SALARY_PLACEHOLDER}</option>
-            {SALARY_OPTIONS.map((option) => (
-              <option key={option} value={option}>
-                {option}
-              </option>
-            ))}
-          </select>
-        </div>
-        <div className="job-field">
-          <label className="field-label" htmlFor={fieldId('experience')}>
-            经验要求
-          </label>
-          <select
-            id={fieldId('experience')}
-            className="input"
-            value={form.experience}
-            onChange={(event) => set('experience')(event.target.value)}
-          >
-            <option value="">{EXPERIENCE_PLACEHOLDER}</option>
-            {EXPERIENCE_OPTIONS.map((option) => (
-              <option key={option} value={option}>
-                {option}
-              </option>
-            ))}
-          </select>
-        </div>
+        <ChoiceField
+          id={fieldId('salary')}
+          label="薪资范围"
+          placeholder={SALARY_PLACEHOLDER}
+          options={SALARY_OPTIONS}
+          value={form.salary}
+          onChange={set('salary')}
+        />
+        <ChoiceField
+          id={fieldId('experience')}
+          label="经验要求"
+          placeholder={EXPERIENCE_PLACEHOLDER}
+          options={EXPERIENCE_OPTIONS}
+          value={form.experience}
+          onChange={set('experience')}
+        />
         <div className="job-field job-field-wide">
           <label className="field-label" htmlFor={fieldId('jd_text')}>
             完整岗位 JD <span className="required">*</span>
@@ -183,5 +163,33 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
         </div>
       </form>
     </Modal>
+  );
+}
+
+interface ChoiceFieldProps {
+  id: string;
+  label: string;
+  placeholder: string;
+  options: readonly string[];
+  value: string;
+  onChange: (value: string) => void;
+}
+
+/** A labelled choice among fixed options, with an empty first choice showing the placeholder. */
+function ChoiceField({ id, label, placeholder, options, value, onChange }: ChoiceFieldProps) {
+  return (
+    <div className="job-field">
+      <label className="field-label" htmlFor={id}>
+        {label}
+      </label>
+      <select id={id} className="input" value={value} onChange={(event) => onChange(event.target.value)}>
+        <option value="">{placeholder}</option>
+        {options.map((option) => (
+          <option key={option} value={option}>
+            {option}
+          </option>
+        ))}
+      </select>
+    </div>
   );
 }
