@@ -93,30 +93,20 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
           />
           {errorLine('title')}
         </div>
-        <div className="job-field">
-          <label className="field-label" htmlFor={fieldId('company')}>
-            公司名称
-          </label>
-          <input
-            id={fieldId('company')}
-            className="input"
-            placeholder="请输入公司名称"
-            value={form.company}
-            onChange={(event) => set('company')(event.target.value)}
-          />
-        </div>
-        <div className="job-field">
-          <label className="field-label" htmlFor={fieldId('education')}>
-            学历要求
-          </label>
-          <input
-            id={fieldId('education')}
-            className="input"
-            placeholder="例如：本科及以上"
-            value={form.education}
-            onChange={(event) => set('education')(event.target.value)}
-          />
-        </div>
+        <TextField
+          id={fieldId('company')}
+          label="公司名称"
+          placeholder="请输入公司名称"
+          value={form.company}
+          onChange={set('company')}
+        />
+        <TextField
+          id={fieldId('education')}
+          label="学历要求"
+          placeholder="例如：本科及以上"
+          value={form.education}
+          onChange={set('education')}
+        />
         <ChoiceField
           id={fieldId('salary')}
           label="薪资范围"
@@ -166,13 +156,28 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
   );
 }
 
-interface ChoiceFieldProps {
+interface FieldProps {
   id: string;
   label: string;
   placeholder: string;
-  options: readonly string[];
   value: string;
   onChange: (value: string) => void;
+}
+
+/** A labelled optional text. */
+function TextField({ id, label, placeholder, value, onChange }: FieldProps) {
+  return (
+    <div className="job-field">
+      <label className="field-label" htmlFor={id}>
+        {label}
+      </label>
+      <input id={id} className="input" placeholder={placeholder} value={value} onChange={(event) => onChange(event.target.value)} />
+    </div>
+  );
+}
+
+interface ChoiceFieldProps extends FieldProps {
+  options: readonly string[];
 }
 
 /** A labelled choice among fixed options, with an empty first choice showing the placeholder. */

@@ -5,7 +5,8 @@ import { profileCompleteness } from '../../resumes/profile';
 import { failureText, post } from '../../service';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, SectionHeader } from '../../shell/widgets';
-import { jobLabel, useJobSelection } from '../job-selection';
+import { useJobSelection } from '../job-selection';
+import { JobSelect } from '../JobSelect';
 import { matchGate } from './match-gate';
 import { buildMatchReport, chooseMatchAnalysis } from './match-report';
 import { MatchReport } from './MatchReport';
@@ -46,12 +47,7 @@ export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PagePro
         subtitle="基于真实简历与 JD 生成桌面专业报告"
         action={
           <div className="training-actions">
-            <select className="input training-select" aria-label="选择岗位" value={selection} onChange={(event) => setSelection(event.target.value)}>
-              <option value="" disabled={jobs.length > 0}>选择岗位</option>
-              {jobs.map((job) => (
-                <option key={String(job.id)} value={String(job.id)}>{jobLabel(job)}</option>
-              ))}
-            </select>
+            <JobSelect label="选择岗位" emptyText="选择岗位" jobs={jobs} value={selection} onChange={setSelection} />
             <button type="button" className="btn btn-primary" disabled={running} onClick={() => void startAnalysis()}>
               {running ? '分析中…' : '新建分析'}
             </button>

@@ -5,6 +5,7 @@ import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '..
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
 import { useJobSelection } from '../job-selection';
+import { JobSelect } from '../JobSelect';
 import { PracticeDialog } from '../practice/PracticeDialog';
 import { NewQuestionDialog } from './NewQuestionDialog';
 import { importanceLabel, importanceOf, QUESTION_CATEGORIES } from './question-kinds';
@@ -64,12 +65,7 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
         subtitle="AI 生成与自主创建的题目统一管理"
         action={
           <div className="training-actions">
-            <select className="input training-select" aria-label="所属岗位" value={selection} onChange={(event) => setSelection(event.target.value)}>
-              <option value="" disabled={jobs.length > 0}>全部岗位</option>
-              {jobs.map((job) => (
-                <option key={String(job.id)} value={String(job.id)}>{job.title}</option>
-              ))}
-            </select>
+            <JobSelect label="所属岗位" emptyText="全部岗位" jobs={jobs} value={selection} onChange={setSelection} optionText={(job) => job.title} />
             <button type="button" className="btn btn-secondary" onClick={() => setCreating(true)}>自己出题</button>
             <select className="input training-select-small" aria-label="题目类型" value={category} onChange={(event) => setCategory(event.target.value as QuestionCategory)}>
               {QUESTION_CATEGORIES.map((item) => (

@@ -5,7 +5,8 @@ import { failureText, post } from '../../service';
 import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../service/records';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Markdown } from '../../shell/widgets';
-import { jobLabel, useJobSelection } from '../job-selection';
+import { useJobSelection } from '../job-selection';
+import { JobSelect } from '../JobSelect';
 import { resumeBlock } from './smart-rules';
 import '../training.css';
 
@@ -69,12 +70,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {
       <header className="panel smart-header">
         <div className="smart-header-row">
           <button type="button" className="btn btn-secondary" onClick={() => void go('jobs')}>返回岗位管理</button>
-          <select className="input training-select" aria-label="选择目标岗位" value={selection} onChange={(event) => chooseJob(event.target.value)}>
-            <option value="" disabled={jobs.length > 0}>选择目标岗位</option>
-            {jobs.map((item) => (
-              <option key={String(item.id)} value={String(item.id)}>{jobLabel(item)}</option>
-            ))}
-          </select>
+          <JobSelect label="选择目标岗位" emptyText="选择目标岗位" jobs={jobs} value={selection} onChange={chooseJob} />
         </div>
         <p className="smart-jd">
           <strong>JD 描述：</strong>
