@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent } from 'react';
 import { Sparkles } from 'lucide-react';
-import { Modal } from '../shell/widgets';
+import { Modal, SelectField, TextField } from '../shell/widgets';
 import { showMessage } from '../platform';
 import { failureText, patch, post } from '../service';
 import type { JobRecord, RecognizedJd } from '../service/records';
@@ -93,36 +93,10 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
           />
           {errorLine('title')}
         </div>
-        <TextField
-          id={fieldId('company')}
-          label="公司名称"
-          placeholder="请输入公司名称"
-          value={form.company}
-          onChange={set('company')}
-        />
-        <TextField
-          id={fieldId('education')}
-          label="学历要求"
-          placeholder="例如：本科及以上"
-          value={form.education}
-          onChange={set('education')}
-        />
-        <ChoiceField
-          id={fieldId('salary')}
-          label="薪资范围"
-          placeholder={SALARY_PLACEHOLDER}
-          options={SALARY_OPTIONS}
-          value={form.salary}
-          onChange={set('salary')}
-        />
-        <ChoiceField
-          id={fieldId('experience')}
-          label="经验要求"
-          placeholder={EXPERIENCE_PLACEHOLDER}
-          options={EXPERIENCE_OPTIONS}
-          value={form.experience}
-          onChange={set('experience')}
-        />
+        <TextField label="公司名称" value={form.company} onChange={set('company')} />
+        <TextField label="学历要求" placeholder="例如：本科及以上" value={form.education} onChange={set('education')} />
+        <SelectField label="薪资范围" placeholder={SALARY_PLACEHOLDER} options={SALARY_OPTIONS} value={form.salary} onChange={set('salary')} offerOtherValue={false} />
+        <SelectField label="经验要求" placeholder={EXPERIENCE_PLACEHOLDER} options={EXPERIENCE_OPTIONS} value={form.experience} onChange={set('experience')} offerOtherValue={false} />
         <div className="job-field job-field-wide">
           <label className="field-label" htmlFor={fieldId('jd_text')}>
             完整岗位 JD <span className="required">*</span>
@@ -153,48 +127,5 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
         </div>
       </form>
     </Modal>
-  );
-}
-
-interface FieldProps {
-  id: string;
-  label: string;
-  placeholder: string;
-  value: string;
-  onChange: (value: string) => void;
-}
-
-/** A labelled optional text. */
-function TextField({ id, label, placeholder, value, onChange }: FieldProps) {
-  return (
-    <div className="job-field">
-      <label className="field-label" htmlFor={id}>
-        {label}
-      </label>
-      <input id={id} className="input" placeholder={placeholder} value={value} onChange={(event) => onChange(event.target.value)} />
-    </div>
-  );
-}
-
-interface ChoiceFieldProps extends FieldProps {
-  options: readonly string[];
-}
-
-/** A labelled choice among fixed options, with an empty first choice showing the placeholder. */
-function ChoiceField({ id, label, placeholder, options, value, onChange }: ChoiceFieldProps) {
-  return (
-    <div className="job-field">
-      <label className="field-label" htmlFor={id}>
-        {label}
-      </label>
-      <select id={id} className="input" value={value} onChange={(event) => onChange(event.target.value)}>
-        <option value="">{placeholder}</option>
-        {options.map((option) => (
-          <option key={option} value={option}>
-            {option}
-          </option>
-        ))}
-      </select>
-    </div>
   );
 }

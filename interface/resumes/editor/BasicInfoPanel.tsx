@@ -7,7 +7,8 @@ import {
   GENDER_OPTIONS, GENDER_PLACEHOLDER, WORK_YEARS_OPTIONS, WORK_YEARS_PLACEHOLDER, newId,
 } from '../profile';
 import { avatarDataUrl } from './avatar';
-import { DateField, EditorPanel, SelectField, TextField } from './fields';
+import { DateField, SelectField, TextField } from '../../shell/widgets';
+import { EditorPanel } from './fields';
 
 interface BasicInfoPanelProps {
   profile: ResumeProfile;

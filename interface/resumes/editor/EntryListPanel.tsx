@@ -2,7 +2,8 @@
 import { Plus } from 'lucide-react';
 import type { ProfileEntry } from '../../service/records';
 import { blankEntry, type EntrySection } from '../profile';
-import { DateField, EditorPanel, TextField } from './fields';
+import { DateField, TextField } from '../../shell/widgets';
+import { EditorPanel } from './fields';
 import { TextEditor } from './TextEditor';
 
 interface EntryListPanelProps {

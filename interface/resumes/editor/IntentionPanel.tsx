@@ -1,7 +1,8 @@
 // Job intention: wanted position, city, salary and availability.
 import type { ResumeProfile } from '../../service/records';
 import { AVAILABILITY_OPTIONS, AVAILABILITY_PLACEHOLDER } from '../profile';
-import { EditorPanel, SelectField, TextField } from './fields';
+import { SelectField, TextField } from '../../shell/widgets';
+import { EditorPanel } from './fields';
 
 interface IntentionPanelProps {
   profile: ResumeProfile;

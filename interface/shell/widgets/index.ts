@@ -12,5 +12,6 @@ export { RadarChart, radarRadii, type RadarItem } from './RadarChart';
 export { ScoreRing, type ScoreRingProps } from './ScoreRing';
 export { DetailSection } from './DetailSection';
 export { BulletList } from './BulletList';
+export { DateField, SelectField, TextField } from './fields';
 export { Markdown, inlinePieces } from './Markdown';
 export { formatDateTime, formatDuration, formatThousands } from './text';
