@@ -25,7 +25,7 @@ export function BenefitsCentre({ form, orderRecords = false }: BenefitsCentrePro
         <h3 className="benefits-title">
           {pro ? (
             <>
-              知行岛 <span className="benefits-pro-badge">PRO</span>
+              知行岛 <span className="pro-badge">PRO</span>
             </>
           ) : (
             '升级面试训练体验'

@@ -114,7 +114,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
         </div>
         <div className="settings-name">
           <span>{displayName(profile)}</span>
-          {member ? <span className="settings-pro-badge">PRO</span> : null}
+          {member ? <span className="pro-badge">PRO</span> : null}
         </div>
         <div className="settings-mobile muted">{mobileText(profile)}</div>
         <button type="button" className="btn btn-secondary btn-block" onClick={() => setDialog('profile')}>

@@ -51,7 +51,7 @@ test('a PRO user sees the monthly card as subscribed and cannot buy it', async (
   await expect(card).toBeDisabled();
   await expect(card).toContainText('当前会员权益有效，无法重复购买月卡');
   await expect(card).toContainText('当前有效');
-  await expect(quotaDialog.locator('.benefits-pro-badge')).toHaveText('PRO');
+  await expect(quotaDialog.locator('.pro-badge')).toHaveText('PRO');
   await card.click({ force: true });
   await expect(dialogTitled(page, '微信支付')).toHaveCount(0);
   await page.screenshot({ path: 'test-results/screens/benefits-pro.png' });

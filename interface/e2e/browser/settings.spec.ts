@@ -18,7 +18,7 @@ test('a user without a nickname edits the profile; a bad email is refused in a m
   await expect(card.locator('.settings-name')).toHaveText('知行用户');
   await expect(card).toContainText(mobile);
   await expect(card).toContainText('查看权益与购买时长');
-  await expect(card.locator('.settings-pro-badge')).toHaveCount(0);
+  await expect(card.locator('.pro-badge')).toHaveCount(0);
   await page.screenshot({ path: 'test-results/screens/settings.png' });
 
   await page.getByRole('button', { name: '编辑个人资料' }).click();
@@ -59,7 +59,7 @@ test('a member sees the PRO badge; the agreements open without a sign-in of thei
   await dev.setQuota(mobile, { member_level: 'pro' });
   await openSettings(page);
   const card = page.locator('.settings-profile');
-  await expect(card.locator('.settings-pro-badge')).toHaveText('PRO');
+  await expect(card.locator('.pro-badge')).toHaveText('PRO');
   await expect(card).toContainText('会员已开通');
   await page.setViewportSize({ width: 900, height: 1300 });
   await expect(page.locator('.settings')).toHaveCSS('grid-template-columns', /^\S+$/);
