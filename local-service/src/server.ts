@@ -9,7 +9,7 @@ import { ruleBasedAi } from './ai/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { fail, type Failure } from './http/result.ts';
-import { sendResult } from './http/routing.ts';
+import { checkTokensFirst, sendResult } from './http/routing.ts';
 import { loadSigningSecret, tokenIssuer } from './http/tokens.ts';
 import { accountRoutes } from './routes/account.ts';
 import { analysisRoutes } from './routes/analyses.ts';
@@ -126,6 +126,7 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     return sendResult(reply, fail(404, isApiPath(request.url) ? '接口不存在' : '页面不存在'));
   });
 
+  checkTokensFirst(app);
   authRoutes(app, ctx);
   jobRoutes(app, ctx);
   resumeRoutes(app, ctx);

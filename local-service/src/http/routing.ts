@@ -1,4 +1,4 @@
-import type { FastifyReply, FastifyRequest } from 'fastify';
+import type { FastifyInstance, FastifyReply, FastifyRequest, onRequestHookHandler } from 'fastify';
 import { envelopeCode, fail, isFailure, type Failure } from './result.ts';
 import type { TokenIssuer } from './tokens.ts';
 import type { UsersStore } from '../store/users.ts';
@@ -36,16 +36,45 @@ export async function authenticate(
 
 type Outcome<T> = T | Failure | Promise<T | Failure>;
 
+interface TokenCheck {
+  tokens: TokenIssuer;
+  users: UsersStore;
+}
+
+const TOKEN_CHECK = Symbol('token check');
+const checkedUsers = new WeakMap<FastifyRequest, SignedInUser>();
+
+/** A handler that needs a signed-in user; its token is checked by the hook of `checkTokensFirst`. */
 export function guarded<T>(
   tokens: TokenIssuer,
   users: UsersStore,
   handler: (request: FastifyRequest, user: SignedInUser) => Outcome<T>,
 ) {
-  return async (request: FastifyRequest, reply: FastifyReply) => {
-    const user = await authenticate(request, tokens, users);
-    if (isFailure(user)) return sendResult(reply, user);
+  const route = async (request: FastifyRequest, reply: FastifyReply) => {
+    const user = checkedUsers.get(request);
+    if (!user) return sendResult(reply, SIGNED_OUT);
     return sendResult(reply, await handler(request, user));
   };
+  const check: TokenCheck = { tokens, users };
+  return Object.assign(route, { [TOKEN_CHECK]: check });
+}
+
+/**
+ * Checks the token of every signed-in route registered after this call as its request arrives,
+ * so nobody without a valid token makes the service read or parse a body.
+ */
+export function checkTokensFirst(app: FastifyInstance): void {
+  app.addHook('onRoute', (route) => {
+    const check = (route.handler as { [TOKEN_CHECK]?: TokenCheck })[TOKEN_CHECK];
+    if (!check) return;
+    const onRequest: onRequestHookHandler = async (request, reply) => {
+      const user = await authenticate(request, check.tokens, check.users);
+      if (isFailure(user)) return sendResult(reply, user);
+      checkedUsers.set(request, user);
+      return undefined;
+    };
+    route.onRequest = [...[route.onRequest ?? []].flat(), onRequest];
+  });
 }
 
 export function unguarded<T>(handler: (request: FastifyRequest) => Outcome<T>) {

@@ -40,6 +40,13 @@ describe('sign-in with a fixed code', () => {
     expect(second.data.id).toBe(first.data.id);
   });
 
+  it('lets wrong guesses at a number that asked for no code lock nothing', async () => {
+    for (let attempt = 0; attempt < 6; attempt += 1) {
+      expect((await service.call('POST', 'phone_login/', { mobile: '13900000005', sms_code: '135790' })).status).toBe(400);
+    }
+    expect((await service.call('POST', 'phone_login/', { mobile: '13900000005', sms_code: '246810' })).code).toBe(2000);
+  });
+
   it('answers every list empty for a new user', async () => {
     const token = await service.signIn('13900000003');
     for (const list of ['jobs/', 'resumes/', 'questions/', 'interviews/', 'analyses/', 'notices/']) {
@@ -59,6 +66,12 @@ describe('sign-in with a fixed code', () => {
       expect(await service.call('GET', 'jobs/', undefined, bad)).toMatchObject({ status: 401, code: 4001 });
     }
     expect((await service.call('GET', 'jobs/', undefined, token)).code).toBe(2000);
+  });
+
+  it('checks the token before reading the body', async () => {
+    expect(await service.call('POST', 'jobs/', '{"title":')).toMatchObject({ status: 401, code: 4001 });
+    const token = await service.signIn('13900000006');
+    expect(await service.call('POST', 'jobs/', '{"title":', token)).toMatchObject({ status: 400, msg: '请求数据不是有效的 JSON' });
   });
 
   it.each([
@@ -112,6 +125,19 @@ describe('sign-in with random codes', () => {
     }
     const locked = await service.call('POST', 'phone_login/', { mobile: '13700000002', sms_code: code });
     expect(locked).toMatchObject({ status: 429, msg: '验证码错误次数过多，请 10 分钟后再试' });
+    const sent = lines.length;
+    const resend = await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000002' });
+    expect(resend).toMatchObject({ status: 429, msg: '验证码错误次数过多，请 10 分钟后再试' });
+    expect(lines.length).toBe(sent);
+  });
+
+  it('counts wrong codes only against a code that was sent', async () => {
+    for (let attempt = 0; attempt < 6; attempt += 1) {
+      const guess = await service.call('POST', 'phone_login/', { mobile: '13700000003', sms_code: '123456' });
+      expect(guess).toMatchObject({ status: 400, msg: '验证码已过期或未发送，请重新获取' });
+    }
+    expect((await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000003' })).code).toBe(2000);
+    expect((await service.call('POST', 'phone_login/', { mobile: '13700000003', sms_code: codeOf('13700000003') })).code).toBe(2000);
   });
 
   it('keeps the signing secret private to the owner', () => {

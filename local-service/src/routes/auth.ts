@@ -11,6 +11,7 @@ const RESEND_INTERVAL_MS = 60 * 1000;
 const MAX_FAILED_ATTEMPTS = 5;
 const LOCK_MS = 10 * 60 * 1000;
 const MOBILE = /^1[3-9]\d{9}$/;
+const LOCKED = '验证码错误次数过多，请 10 分钟后再试';
 
 const readMobile = (reader: BodyReader): string => {
   const mobile = reader.text('mobile', { label: '手机号', max: 20, required: '请输入手机号', trim: true });
@@ -32,6 +33,8 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (reader.failure) return reader.failure;
       const time = Date.now();
       const previous = sms.get(mobile);
+      // A code sent now could not be used until the lock ends.
+      if (previous && previous.locked_until > time) return fail(429, LOCKED);
       if (previous && time - previous.sent_at < RESEND_INTERVAL_MS) {
         const wait = Math.ceil((RESEND_INTERVAL_MS - (time - previous.sent_at)) / 1000);
         return fail(429, `验证码发送过于频繁，请 ${wait} 秒后再试`);
@@ -54,13 +57,14 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (!/^\d{6}$/.test(code)) return fail(400, '请输入 6 位数字验证码');
       const time = Date.now();
       const record = sms.get(mobile);
-      if (record && record.locked_until > time) return fail(429, '验证码错误次数过多，请 10 分钟后再试');
+      if (record && record.locked_until > time) return fail(429, LOCKED);
       const live = record !== null && record.code_hash !== '' && record.expires_at > time;
       const valid =
         (live && sameHash(ctx.hashSmsCode(mobile, code), record.code_hash)) ||
         (ctx.config.fixedSmsCode !== '' && code === ctx.config.fixedSmsCode);
       if (!valid) {
-        sms.recordFailure(mobile, MAX_FAILED_ATTEMPTS, time + LOCK_MS);
+        // Only guesses at a code that was sent count: nobody can lock a number that asked for none.
+        if (live) sms.recordFailure(mobile, MAX_FAILED_ATTEMPTS, time + LOCK_MS);
         return fail(400, live || ctx.config.fixedSmsCode ? '验证码错误，请重新输入' : '验证码已过期或未发送，请重新获取');
       }
       sms.consume(mobile);

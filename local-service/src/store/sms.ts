@@ -24,10 +24,7 @@ export function smsStore(db: Db) {
       ).run(mobile, codeHash, sentAt, expiresAt);
     },
     recordFailure(mobile: string, maxAttempts: number, lockUntil: number): void {
-      db.prepare(
-        `INSERT INTO sms_codes (mobile, failed_attempts) VALUES (?, 1)
-         ON CONFLICT(mobile) DO UPDATE SET failed_attempts = failed_attempts + 1`,
-      ).run(mobile);
+      db.prepare(`UPDATE sms_codes SET failed_attempts = failed_attempts + 1 WHERE mobile = ?`).run(mobile);
       // Too many wrong codes burn the current code and lock the number for a while.
       db.prepare(
         `UPDATE sms_codes SET code_hash = '', locked_until = ?, failed_attempts = 0
