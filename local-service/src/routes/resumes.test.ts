@@ -106,10 +106,40 @@ describe('resumes', () => {
     expect(answer.data.education[0]).toMatchObject({ name: '复旦大学', secondary: '计算机科学', role: '本科', start_date: '2015-09-01', end_date: '2019-06-01' });
     expect(answer.data.work[0]).toMatchObject({ name: '星河科技', role: '前端工程师', start_date: '2019-07-01', end_date: '', content: '负责 React 组件库建设，页面性能提升 40%' });
     expect(answer.data.projects[0]).toMatchObject({ name: '数据可视化平台', role: '技术负责人' });
-    expect(answer.data.internship).toHaveLength(1);
+    expect(answer.data).not.toHaveProperty('internship');
     expect(answer.data.custom_fields[0]).toMatchObject({ title: '专业技能', value: 'React、TypeScript、Node.js' });
-    expect(Object.keys(answer.data)).toHaveLength(18);
+    expect(Object.keys(answer.data)).toHaveLength(17);
     expect((await service.call('POST', 'resumes/smart-fill/', { text: '太短了' }, alice)).msg).toBe('简历文字太少，无法识别');
+  });
+
+  it.each([
+    ['no number, lists or honours', '李四\n意向城市：杭州\n热爱产品设计，关注用户体验和数据分析。', {}],
+    ['a number of its own', '李四\n电话：13912345678\n意向城市：杭州\n热爱产品设计，关注用户体验。', { mobile: '13912345678' }],
+    ['an honours heading without honours', '李四\n意向城市：杭州\n荣誉证书\n、\n工作经历\n2019.07 - 至今 星河科技 产品经理', {
+      work: [expect.objectContaining({ name: '星河科技', role: '产品经理' })],
+    }],
+  ])('leaves out of a fill what the text does not hold: %s', async (_case, text, found) => {
+    const answer = await service.call<Record<string, unknown>>('POST', 'resumes/smart-fill/', { text }, alice);
+    expect(answer.data).toMatchObject({ name: '李四', intended_city: '杭州', ...found });
+    // Alice's own account number is not the resume's.
+    for (const key of ['mobile', 'education', 'work', 'internship', 'projects', 'honors']) {
+      if (!(key in found)) expect(answer.data).not.toHaveProperty(key);
+    }
+  });
+
+  it('keeps the resume and its id when a file replaces another; only a parse marks it parsed', async () => {
+    const carol = await service.signIn('13600000003');
+    const online = await service.call<ResumeRecord>('POST', 'resumes/create-online/', { parsed_data: { name: '王五' } }, carol);
+    const uploaded = await upload(carol, textPdf(['Wang Wu', 'Product manager']), 'cv.pdf', 'pdf');
+    expect(uploaded.data).toMatchObject({ id: online.data.id, status: 'uploaded', parsed_data: { name: '王五' } });
+    const saved = await service.call<ResumeRecord>('POST', `resumes/${online.data.id}/update-profile/`, { parsed_data: { name: '王五五' } }, carol);
+    expect(saved.data).toMatchObject({ status: 'uploaded', parsed_data: { name: '王五五' } });
+    const replaced = await upload(carol, PNG_BYTES, 'scan.png', 'png');
+    expect(replaced.data).toMatchObject({ id: online.data.id, status: 'uploaded', parsed_data: { name: '王五五' } });
+    const parsed = await service.call<ResumeRecord>(
+      'POST', `resumes/${online.data.id}/update-profile/`, { parsed_data: { name: '王五' }, parsed_text: 'Wang Wu' }, carol);
+    expect(parsed.data).toMatchObject({ status: 'completed', parsed_text: 'Wang Wu' });
+    expect((await service.call<ResumeRecord[]>('GET', 'resumes/', undefined, carol)).data).toHaveLength(1);
   });
 
   it('keeps an online resume for a user without a file, and guards it from other users', async () => {

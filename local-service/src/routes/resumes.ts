@@ -2,7 +2,7 @@ import { randomBytes } from 'node:crypto';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { ResumeOptimizationOrder, StoredProfile } from '../../../interface/service/records.ts';
+import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
 import { profileText } from '../ai/profile.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
@@ -16,6 +16,32 @@ const TEXT_MAX = 200000;
 const OCR_PENDING = '等待OCR';
 const SERVICE_TYPES = new Set(['full', 'polish', 'targeted', 'consult']);
 const missing = notFound('简历');
+const ENTRY_LISTS = ['education', 'work', 'internship', 'projects'] as const;
+const ENTRY_TEXTS = ['name', 'secondary', 'role', 'start_date', 'end_date', 'content'] as const;
+
+const digits = (text: string) => text.replace(/\D/g, '');
+const hasText = (value: unknown) => typeof value === 'string' && value.trim() !== '';
+
+/**
+ * Only what smart-fill really found: the editor takes every list and number in the answer over
+ * what the user wrote, so lists and honours it did not find are left out, and so is a contact
+ * number that the resume text does not hold (the account's own number, say).
+ */
+function foundInText(profile: ResumeProfile, text: string): StoredProfile {
+  const found: StoredProfile = { ...profile };
+  for (const key of ENTRY_LISTS) {
+    const entries = (Array.isArray(profile[key]) ? profile[key] : []).filter((entry: ProfileEntry) =>
+      ENTRY_TEXTS.some((field) => hasText(entry?.[field])));
+    if (entries.length > 0) found[key] = entries;
+    else delete found[key];
+  }
+  const honors = (Array.isArray(profile.honors) ? profile.honors : []).filter(hasText);
+  if (honors.length > 0) found.honors = honors;
+  else delete found.honors;
+  const mobile = digits(String(profile.mobile ?? ''));
+  if (!mobile || !digits(text).includes(mobile)) delete found.mobile;
+  return found;
+}
 
 interface Upload {
   bytes: Buffer;
@@ -94,7 +120,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const profile = await ctx.ai.smartFill(text, user.record.mobile ?? '');
+      const profile = foundInText(await ctx.ai.smartFill(text, user.record.mobile ?? ''), text);
       ctx.usage.record(user.id, 'resume_analysis', text, profileText(profile));
       return profile;
     }),

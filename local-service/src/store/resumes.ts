@@ -67,35 +67,47 @@ export function resumesStore(db: Db) {
       return row ? { fileName: row.file_name, fileType: row.file_type, name: row.name } : null;
     },
     /**
-     * One resume per user: an upload replaces the previous file of the user's resume, keeps the
-     * online profile, and removes any older rows. Answers the record and the replaced file names.
+     * One resume per user: an upload puts the new file into the user's resume in place, so its id and
+     * online profile stay (saves already on their way still find it), and removes any older rows.
+     * Answers the record and the replaced file names.
      */
     replaceFile(userId: number, file: StoredFile, parsedText: string): { record: ResumeRecord; replaced: string[] } {
       return db.transaction(() => {
         const replaced = this.storedFiles(userId);
         const previous = current.get(userId);
         const stamp = now();
-        db.prepare('DELETE FROM resumes WHERE user_id = ?').run(userId);
-        const id = Number(
-          db
-            .prepare(
-              `INSERT INTO resumes (user_id, name, file_type, file_token, file_name, file_size, status, parsed_text,
-                 parsed_data, created_at, updated_at)
-               VALUES (?, ?, ?, ?, ?, ?, 'uploaded', ?, ?, ?, ?)`,
-            )
-            .run(userId, file.name, file.fileType, file.token, file.fileName, file.size, parsedText,
-              previous?.parsed_data ?? null, stamp, stamp).lastInsertRowid,
-        );
+        let id: number;
+        if (previous) {
+          id = previous.id;
+          db.prepare('DELETE FROM resumes WHERE user_id = ? AND id != ?').run(userId, id);
+          db.prepare(
+            `UPDATE resumes SET name = ?, file_type = ?, file_token = ?, file_name = ?, file_size = ?, status = 'uploaded',
+               parsed_text = ?, updated_at = ?
+             WHERE id = ?`,
+          ).run(file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, id);
+        } else {
+          id = Number(
+            db
+              .prepare(
+                `INSERT INTO resumes (user_id, name, file_type, file_token, file_name, file_size, status, parsed_text,
+                   created_at, updated_at)
+                 VALUES (?, ?, ?, ?, ?, ?, 'uploaded', ?, ?, ?)`,
+              )
+              .run(userId, file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, stamp).lastInsertRowid,
+          );
+        }
         return { record: toRecord(get.get(id, userId)!), replaced };
       })();
     },
+    /** Stores the profile; only a parse (which brings the resume's text along) marks the file parsed. */
     updateProfile(userId: number, id: number, profile: StoredProfile, parsedText: string | undefined): ResumeRecord | null {
       const changes = db
         .prepare(
-          `UPDATE resumes SET parsed_data = ?, parsed_text = COALESCE(?, parsed_text), status = 'completed', updated_at = ?
+          `UPDATE resumes SET parsed_data = ?, parsed_text = COALESCE(?, parsed_text),
+             status = CASE WHEN ? IS NULL THEN status ELSE 'completed' END, updated_at = ?
            WHERE id = ? AND user_id = ?`,
         )
-        .run(JSON.stringify(profile), parsedText ?? null, now(), id, userId).changes;
+        .run(JSON.stringify(profile), parsedText ?? null, parsedText ?? null, now(), id, userId).changes;
       return changes > 0 ? this.get(userId, id) : null;
     },
     /** The online resume of a user without a file; an existing resume gets the profile instead. */
