@@ -119,10 +119,13 @@ describe('mock interviews', () => {
   });
 
   it('pauses on used-up minutes with a message containing 已用完 until minutes are bought', async () => {
-    await service.call('POST', '/dev/quota', { mobile: '13400000002', interview_minutes_remaining: 0 });
     const own = (await service.call<JobRecord>('POST', 'jobs/', { title: '产品经理', jd_text: '负责产品规划' }, bob)).data;
     const interview = await start(bob, 'voice', own.id);
     expect(interview.status).toBe('in_progress');
+    await service.call('POST', '/dev/quota', { mobile: '13400000002', interview_minutes_remaining: 0 });
+    const creation = await service.call('POST', 'interviews/', { job: own.id, interview_type: 'text' }, bob);
+    expect(creation).toMatchObject({ status: 402, msg: expect.stringContaining('已用完') });
+    expect((await service.call<InterviewRecord[]>('GET', 'interviews/', undefined, bob)).data.map((item) => item.id)).toEqual([interview.id]);
     const refused = await reply(interview.id, '', bob);
     expect(refused.status).toBe(402);
     expect(refused.msg).toContain('已用完');
@@ -131,5 +134,31 @@ describe('mock interviews', () => {
     const order = (await service.call<{ id: number }>('POST', 'payments/create/', { product_id: 'minutes_50' }, bob)).data;
     await service.call('POST', `/dev/payments/${order.id}/pay`);
     expect((await reply(interview.id, '', bob)).code).toBe(2000);
+    expect((await service.call('POST', 'interviews/', { job: own.id, interview_type: 'text' }, bob)).code).toBe(2000);
+  });
+
+  it('finishes an interview whose minutes ran out, so a paused interview can always be ended', async () => {
+    const carol = await service.signIn('13400000003');
+    const own = (await service.call<JobRecord>('POST', 'jobs/', { title: '测试工程师', jd_text: '负责自动化测试' }, carol)).data;
+    const interview = await start(carol, 'text', own.id);
+    await service.call('POST', '/dev/quota', { mobile: '13400000003', interview_minutes_remaining: 0 });
+    expect((await reply(interview.id, '', carol)).msg).toContain('已用完');
+    const ended = await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, carol);
+    expect(ended.data.status).toBe('completed');
+  });
+
+  it('keeps a completed interview as it was: a late reply or recording is refused', async () => {
+    const interview = await start(alice);
+    await reply(interview.id, '');
+    await reply(interview.id, '我负责前端工程化。');
+    const completed = (await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, alice)).data;
+    for (const [route, body] of [
+      ['reply/', { answer: '再补充一点', planned_minutes: 20, elapsed_seconds: 30, answer_detail: '标准' }],
+      ['reply/', { answer: '' }],
+      ['transcribe/', { audio_base64: wav().toString('base64') }],
+    ] as const) {
+      expect(await service.call('POST', `interviews/${interview.id}/${route}`, body, alice)).toMatchObject({ status: 409, msg: '面试已结束，无法继续作答' });
+    }
+    expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, alice)).data).toEqual(completed);
   });
 });

@@ -67,6 +67,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
       const job = jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
+      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
       const record = interviews.create(user.id, {
         job: jobId,
         job_title: job.title,
@@ -123,7 +124,8 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
         script = turn.script;
         message = turn.message;
         transcript.push({ role: 'assistant', content: message });
-        interviews.saveTurn(user.id, Number(state.record.id), transcript, script);
+        // The interview may have been finished while the interviewer was thinking.
+        if (!interviews.saveTurn(user.id, Number(state.record.id), transcript, script)) return interviews.get(user.id, Number(state.record.id)) ? finished : missing;
         ctx.usage.record(user.id, 'interview_chat', answer, message);
       }
       const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);

@@ -73,12 +73,12 @@ export function interviewsStore(db: Db) {
       );
       return toRecord(get.get(id, userId)!);
     },
-    saveTurn(userId: number, id: number, transcript: TranscriptMessage[], script: object): void {
-      db.prepare('UPDATE interviews SET transcript = ?, script = ? WHERE id = ? AND user_id = ?').run(
-        JSON.stringify(transcript),
-        JSON.stringify(script),
-        id,
-        userId,
+    /** Answers false when the interview is gone or already completed: a finished interview is final. */
+    saveTurn(userId: number, id: number, transcript: TranscriptMessage[], script: object): boolean {
+      return (
+        db
+          .prepare("UPDATE interviews SET transcript = ?, script = ? WHERE id = ? AND user_id = ? AND status != 'completed'")
+          .run(JSON.stringify(transcript), JSON.stringify(script), id, userId).changes > 0
       );
     },
     setCharged(userId: number, id: number, seconds: number): void {
