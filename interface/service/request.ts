@@ -6,6 +6,20 @@ import { SessionStore, tokenIsValid } from './session';
 /** Every failed call ends with one of these; its message is the text to show, unchanged. */
 export class RequestFailure extends Error {
   override name = 'RequestFailure';
+
+  /** The HTTP status and envelope code of a failed answer; 0 and undefined when none arrived. */
+  constructor(
+    message: string,
+    readonly status = 0,
+    readonly code?: number | null,
+  ) {
+    super(message);
+  }
+}
+
+/** The service answered that the record asked for does not exist (any more). */
+export function isNotFound(error: unknown): boolean {
+  return error instanceof RequestFailure && (error.status === 404 || error.code === 4004);
 }
 
 /** The text to show for any caught failure. */
@@ -118,7 +132,7 @@ export async function request<T = unknown>(path: string, options: RequestOptions
   const statusOk = response.status >= 200 && response.status <= 299;
   if (!statusOk || (code !== undefined && code !== 2000)) {
     if (response.status === 401 || code === 4001) signOut();
-    throw new RequestFailure(errorText(parsed, `请求失败（HTTP ${response.status}）`));
+    throw new RequestFailure(errorText(parsed, `请求失败（HTTP ${response.status}）`), response.status, code);
   }
 
   if (isObject(parsed) && 'data' in parsed) return parsed.data as T;

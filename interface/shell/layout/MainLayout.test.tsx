@@ -163,6 +163,45 @@ describe('guarded navigation and forced end', () => {
     await waitFor(() => expect(askConfirm).toHaveBeenCalledTimes(2));
   });
 
+  it('a forced end that finds the interview gone lets the switch through and forgets it', async () => {
+    await startSignedIn();
+    route = (method) => (method === 'POST' ? { status: 404, body: { code: 4004, msg: '面试记录不存在' } } : undefined);
+    const ended = vi.fn();
+    window.addEventListener('qurel:interview-force-ended', ended);
+    act(() => emitAppEvent('qurel:interview-active', { id: '7' }));
+    fireEvent.click(sidebar('岗位管理'));
+    await waitFor(() => expect(title()).toBe('岗位管理'));
+    window.removeEventListener('qurel:interview-force-ended', ended);
+    expect(ended).toHaveBeenCalledTimes(1);
+    expect(screen.queryByText(/结束面试失败/)).toBeNull();
+    fireEvent.click(sidebar('首页'));
+    await waitFor(() => expect(title()).toBe('首页'));
+    expect(askConfirm).toHaveBeenCalledTimes(1);
+  });
+
+  it('an expired sign-in forgets the running interview: the next user is never asked about it', async () => {
+    await startSignedIn();
+    act(() => emitAppEvent('qurel:interview-active', { id: '7' }));
+    act(() => {
+      SessionStore.clear();
+      emitAppEvent('qurel:auth-expired');
+    });
+    route = (_method, path) =>
+      path === 'phone_login/' ? { body: { code: 2000, data: { token: { access: tokenExpiringIn(3600) }, mobile: '13900000000' } } } : undefined;
+    fireEvent.change(screen.getByPlaceholderText('请输入手机号'), { target: { value: '13900000000' } });
+    fireEvent.change(screen.getByPlaceholderText('6 位验证码'), { target: { value: '123456' } });
+    fireEvent.click(screen.getByRole('checkbox'));
+    fireEvent.click(screen.getByRole('button', { name: '手机号登录' }));
+    await screen.findByTestId('page');
+
+    fireEvent.click(sidebar('岗位管理'));
+    await waitFor(() => expect(title()).toBe('岗位管理'));
+    fireEvent.click(sidebar('退出登录'));
+    await screen.findByRole('button', { name: '手机号登录' });
+    expect(askConfirm).not.toHaveBeenCalled();
+    expect(calls.some((c) => c.path.includes('finish'))).toBe(false);
+  });
+
   it('sign-out with an interview asks, ends it, then clears the sign-in', async () => {
     await startSignedIn();
     act(() => emitAppEvent('qurel:interview-active', { id: '9' }));

@@ -7,6 +7,7 @@ import {
   SessionStore,
   emitAppEvent,
   failureText,
+  isNotFound,
   onAppEvent,
   post,
   readPreference,
@@ -49,6 +50,8 @@ export function MainLayout() {
   const activeInterview = useRef('');
 
   const becomeSignedOut = useCallback(() => {
+    // The interview view goes with the sign-in; the next user must not inherit its guard.
+    activeInterview.current = '';
     empty();
     showBanner('');
     setNoticesOpen(false);
@@ -61,8 +64,11 @@ export function MainLayout() {
     try {
       await post(`interviews/${encodeURIComponent(id)}/finish/`, {});
     } catch (failure) {
-      showBanner(`结束面试失败：${failureText(failure)}`);
-      return false;
+      // An interview that no longer exists has nothing left to end.
+      if (!isNotFound(failure)) {
+        showBanner(`结束面试失败：${failureText(failure)}`);
+        return false;
+      }
     }
     activeInterview.current = '';
     emitAppEvent(INTERVIEW_FORCE_ENDED, { id });
