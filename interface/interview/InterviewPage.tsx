@@ -15,7 +15,7 @@ export interface InterviewPageProps extends PageProps {
 }
 
 export function InterviewPage({ jobs, reload, fail, go, media }: InterviewPageProps) {
-  const deps: InterviewDeps = { fail, reload, go, confirm: askConfirm, screen: platformScreen, playSpeech: media.playSpeech };
+  const deps: InterviewDeps = { fail, reload, go, confirm: askConfirm, screen: platformScreen, playSpeech: media.playSpeech, stopSpeech: media.stopSpeech };
   const [controller] = useState(() => new InterviewController(deps, initialJobSelection(jobs)));
   controller.updateDeps(deps);
   const state = useSyncExternalStore(controller.subscribe, controller.snapshot);

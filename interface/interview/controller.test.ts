@@ -1,18 +1,25 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { INTERVIEW_ACTIVE, QUOTA_UPDATED, emitAppEvent } from '../service';
+import { INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../service';
 import { TOKEN_KEY } from '../service/session';
 import type { TranscriptMessage } from '../service/records';
-import { FULLSCREEN_MARKER, InterviewController, type InterviewDeps } from './controller';
+import { FULLSCREEN_MARKER, InterviewController, PURCHASE_RESUMED_TEXT, type InterviewDeps } from './controller';
 import type { ScreenOps } from './screen';
 
 // The remote service is outside this machine: each path answers from a queue, in its envelope.
-type Reply = { data?: unknown; code?: number; msg?: string };
+type Reply = { data?: unknown; code?: number; msg?: string; held?: Promise<void> };
 let queues: Record<string, Reply[]>;
-let sent: Array<{ method: string; path: string; body: unknown }>;
+let sent: Array<{ method: string; path: string; body: unknown; authorization?: string | null }>;
 let log: string[];
 
 function serve(path: string, ...replies: Reply[]) {
   (queues[path] ??= []).push(...replies);
+}
+
+/** Queues a reply that the service sends only when the returned function is called. */
+function serveLater(path: string, reply: Reply): () => void {
+  let release = () => undefined as void;
+  serve(path, { ...reply, held: new Promise<void>((resolve) => (release = resolve)) });
+  return () => release();
 }
 
 const opening: TranscriptMessage[] = [{ role: 'assistant', content: '请先做一个自我介绍' }];
@@ -27,8 +34,9 @@ beforeEach(() => {
     'fetch',
     vi.fn(async (url: string, init?: RequestInit) => {
       const path = new URL(url).pathname.replace('/api/app/', '');
-      sent.push({ method: init?.method ?? 'GET', path, body: init?.body ? JSON.parse(String(init.body)) : undefined });
+      sent.push({ method: init?.method ?? 'GET', path, body: init?.body ? JSON.parse(String(init.body)) : undefined, authorization: new Headers(init?.headers).get('Authorization') });
       const reply = queues[path]?.shift() ?? { code: 5000, msg: '未准备的请求' };
+      await reply.held;
       return new Response(JSON.stringify({ code: reply.code ?? 2000, msg: reply.msg ?? 'ok', data: reply.data }), { status: 200 });
     }),
   );
@@ -133,15 +141,33 @@ describe('InterviewController', () => {
     expect(log).toEqual(['banner:额度已用完']);
   });
 
-  it('bought quota lifts the pause and closes the dialog', async () => {
+  it('bought quota lifts the pause, closes the dialog, says so and asks again for the missing opening question', async () => {
     const { controller } = makeController();
     serve('interviews/31/reply/', { code: 4020, msg: '已用完' });
     await startText(controller);
     controller.closeQuotaDialog();
     expect(controller.snapshot().quotaPaused).toBe(true);
     controller.openQuotaDialog();
+    const release = serveLater('interviews/31/reply/', { data: { transcript: opening } });
     emitAppEvent(QUOTA_UPDATED);
-    expect(controller.snapshot()).toMatchObject({ quotaPaused: false, quotaDialogOpen: false });
+    expect(controller.snapshot()).toMatchObject({ quotaPaused: false, quotaDialogOpen: false, busy: true });
+    expect(log.at(-1)).toBe(`banner:${PURCHASE_RESUMED_TEXT}`);
+    release();
+    await vi.waitFor(() => expect(controller.snapshot()).toMatchObject({ conversation: opening, busy: false }));
+    expect(sent.filter((call) => call.path === 'interviews/31/reply/').map((call) => (call.body as { answer: string }).answer)).toEqual(['', '']);
+    controller.leave();
+  });
+
+  it('bought quota with the opening question already there sends nothing again', async () => {
+    const { controller } = makeController();
+    serve('interviews/31/reply/', { data: { transcript: opening } }, { code: 4020, msg: '已用完' });
+    await startText(controller);
+    await controller.answer('我的回答', { trim: true });
+    const before = sent.length;
+    emitAppEvent(QUOTA_UPDATED);
+    expect(controller.snapshot()).toMatchObject({ quotaPaused: false, busy: false });
+    expect(log.at(-1)).toBe(`banner:${PURCHASE_RESUMED_TEXT}`);
+    expect(sent).toHaveLength(before);
     controller.leave();
   });
 
@@ -172,7 +198,7 @@ describe('InterviewController', () => {
     await vi.advanceTimersByTimeAsync(2000);
     serve('interviews/31/finish/', { data: {} });
     await controller.finish();
-    expect(sent.at(-1)).toEqual({ method: 'POST', path: 'interviews/31/finish/', body: { transcript: held, duration_seconds: 7 } });
+    expect(sent.at(-1)).toMatchObject({ method: 'POST', path: 'interviews/31/finish/', body: { transcript: held, duration_seconds: 7 } });
     expect(deps.go).toHaveBeenCalledWith('records');
   });
 
@@ -251,5 +277,80 @@ describe('InterviewController', () => {
     controller.leave();
     await vi.advanceTimersByTimeAsync(3000);
     expect(controller.snapshot().elapsed).toBe(3);
+  });
+});
+
+describe('InterviewController after its view is gone', () => {
+  const spoken = { transcript: [...opening, { role: 'user', content: '回答' }, { role: 'assistant', content: '追问' }], audio_base64: 'UklGRg==' };
+
+  function spokenController() {
+    const playSpeech = vi.fn(async () => undefined);
+    const stopSpeech = vi.fn();
+    const made = makeController({ playSpeech, stopSpeech });
+    made.controller.chooseMode('voice');
+    made.controller.devicesPassed(null);
+    return { ...made, playSpeech, stopSpeech };
+  }
+
+  it.each([
+    ['still signed in', () => undefined, 'JWT'],
+    ['signed out meanwhile', () => SessionStore.clear(), 'JWT'],
+    ['another user signed in meanwhile', () => localStorage.setItem(TOKEN_KEY, 'another.user.token'), null],
+  ])('an interview created after the view was left is deleted quietly (%s)', async (_case, meanwhile, scheme) => {
+    vi.useFakeTimers();
+    const token = localStorage.getItem(TOKEN_KEY);
+    const { controller } = makeController();
+    const release = serveLater('interviews/', { data: { id: 31, job_title: '前端工程师' } });
+    serve('interviews/31/', { data: null });
+    const starting = controller.start();
+    await vi.waitFor(() => expect(sent).toHaveLength(1));
+    controller.leave();
+    meanwhile();
+    release();
+    await starting;
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(log).toEqual([]);
+    expect(controller.snapshot()).toMatchObject({ active: null, elapsed: 0 });
+    const deletions = sent.filter((call) => call.method === 'DELETE');
+    expect(deletions.map((call) => call.authorization)).toEqual(scheme ? [`JWT ${token}`] : []);
+    expect(sent.some((call) => call.path.endsWith('/reply/'))).toBe(false);
+  });
+
+  it.each([
+    ['the view is left', (controller: InterviewController) => controller.leave()],
+    ['the layout ends the interview by force', () => emitAppEvent(INTERVIEW_FORCE_ENDED, { id: '31' })],
+  ])('once %s, a reply on its way is neither shown, spoken nor reported', async (_case, away) => {
+    vi.useFakeTimers();
+    const { controller, playSpeech, stopSpeech } = spokenController();
+    serve('interviews/31/reply/', { data: { transcript: opening } });
+    await startText(controller);
+    playSpeech.mockClear();
+    const answered = serveLater('interviews/31/reply/', { data: spoken });
+    const failed = serveLater('interviews/31/reply/', { code: 4009, msg: '面试已结束，无法继续作答' });
+    const first = controller.answer('回答', { trim: true });
+    const second = controller.answer('第二个回答', { trim: true });
+    const elapsed = controller.snapshot().elapsed;
+    const conversation = controller.snapshot().conversation;
+    away(controller);
+    expect(stopSpeech).toHaveBeenCalled();
+    answered();
+    failed();
+    await Promise.all([first, second]);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(playSpeech).not.toHaveBeenCalled();
+    expect(log.filter((entry) => entry.startsWith('banner:'))).toEqual([]);
+    expect(controller.snapshot()).toMatchObject({ conversation, elapsed });
+  });
+
+  it('a forced end of another interview changes nothing', async () => {
+    const { controller, stopSpeech } = spokenController();
+    serve('interviews/31/reply/', { data: { transcript: opening } });
+    await startText(controller);
+    emitAppEvent(INTERVIEW_FORCE_ENDED, { id: '99' });
+    expect(stopSpeech).not.toHaveBeenCalled();
+    serve('interviews/31/reply/', { code: 5000, msg: '网络错误' });
+    await controller.answer('回答', { trim: true });
+    expect(log.at(-1)).toBe('banner:网络错误');
+    controller.leave();
   });
 });

@@ -1,4 +1,4 @@
-import { del, emitAppEvent, failureText, INTERVIEW_ACTIVE, onAppEvent, post, QUOTA_UPDATED } from '../service';
+import { del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
 import type { PageId } from '../shell/pageTypes';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
@@ -9,6 +9,7 @@ import { afterReset, initialState, jobSelection, withAnswer, withMode, withReply
 export const PLANNED_MINUTES = 20;
 export const ANSWER_DETAIL = '标准';
 export const FULLSCREEN_MARKER = 'interview-fullscreen';
+export const PURCHASE_RESUMED_TEXT = '支付成功，可以继续面试';
 const TICK_MS = 1000;
 
 export interface InterviewDeps {
@@ -20,6 +21,8 @@ export interface InterviewDeps {
   screen: ScreenOps;
   /** Plays the interviewer's speech of a reply; resolves when it has ended or could not be played. */
   playSpeech?: (reply: InterviewReply) => Promise<void>;
+  /** Silences the interviewer at once. */
+  stopSpeech?: () => void;
 }
 
 export interface AnswerOptions {
@@ -28,6 +31,17 @@ export interface AnswerOptions {
 }
 
 const stopStream = (stream: MediaStream | null) => stream?.getTracks().forEach((track) => track.stop());
+
+/**
+ * An interview created after its view was left: nobody will run it, so it goes quietly, under the
+ * sign-in that created it (the user may have signed out meanwhile), never under another user's.
+ */
+function discard(record: InterviewRecord, token: string): void {
+  const now = SessionStore.token();
+  if (now !== '' && now !== token) return;
+  const headers = { Authorization: `JWT ${token}` };
+  void request(`interviews/${encodeURIComponent(String(record.id))}/`, { method: 'DELETE', headers }, false).catch(() => undefined);
+}
 
 /**
  * The mock interview of one view: its state, the service calls and the timer. Views read the state
@@ -39,6 +53,8 @@ export class InterviewController {
   private readonly listeners = new Set<() => void>();
   private timer: ReturnType<typeof setInterval> | undefined;
   private detachers: Array<() => void> = [];
+  /** The view is gone (or going): answers still on their way change nothing and show nothing. */
+  private left = false;
 
   constructor(
     private deps: InterviewDeps,
@@ -67,7 +83,9 @@ export class InterviewController {
   /** Starts listening while the view is shown. */
   attach(): void {
     this.detach();
-    this.detachers.push(onAppEvent(QUOTA_UPDATED, () => this.set({ quotaPaused: false, quotaDialogOpen: false })));
+    this.left = false;
+    this.detachers.push(onAppEvent(QUOTA_UPDATED, () => void this.quotaBought()));
+    this.detachers.push(onAppEvent(INTERVIEW_FORCE_ENDED, (detail) => this.forceEnded(detail.id)));
     this.detachers.push(this.deps.screen.onBrowserExit(() => this.browserFullScreenLeft()));
     if (this.state.active) this.startTimer();
   }
@@ -80,7 +98,10 @@ export class InterviewController {
 
   /** Leaving the view: nothing of the room may outlive it. */
   leave(): void {
+    if (this.left) return;
+    this.left = true;
     this.detach();
+    this.deps.stopSpeech?.();
     stopStream(this.state.cameraStream);
     document.documentElement.classList.remove(FULLSCREEN_MARKER);
     if (this.state.fullScreen) void this.deps.screen.set(false).catch(() => undefined);
@@ -116,12 +137,17 @@ export class InterviewController {
     if (!(await this.deps.confirm(modeInfo(mode).startQuestion))) return;
 
     this.set({ busy: true });
+    const token = SessionStore.token();
     try {
       let record: InterviewRecord;
       try {
         record = await post<InterviewRecord>('interviews/', { job: selectedJob, interview_type: mode });
       } catch (error) {
-        this.deps.fail(failureText(error));
+        if (!this.left) this.deps.fail(failureText(error));
+        return;
+      }
+      if (this.left) {
+        discard(record, token);
         return;
       }
       this.set({ active: record, conversation: [], elapsed: 0, answerText: '' });
@@ -162,12 +188,33 @@ export class InterviewController {
         answer_detail: ANSWER_DETAIL,
       });
     } catch (error) {
-      this.reportFailure(failureText(error));
+      if (!this.left && this.state.active === record) this.reportFailure(failureText(error));
       return;
     }
-    if (this.state.active !== record) return;
+    if (this.left || this.state.active !== record) return;
     this.set((state) => withReply(state, reply));
     if (isSpoken(this.state.mode) && this.deps.playSpeech) await this.deps.playSpeech(reply);
+  }
+
+  /** A purchase lifts the pause; an interview still without its opening question asks for it again. */
+  private async quotaBought(): Promise<void> {
+    const { quotaPaused, active, conversation, busy } = this.state;
+    this.set({ quotaPaused: false, quotaDialogOpen: false });
+    if (!quotaPaused || !active) return;
+    this.deps.fail(PURCHASE_RESUMED_TEXT);
+    if (busy || conversation.some((message) => message.role === 'assistant')) return;
+    this.set({ busy: true });
+    try {
+      await this.askService(active, '', this.state.elapsed);
+    } finally {
+      this.set({ busy: false });
+    }
+  }
+
+  /** The layout ended this interview by force: the view is on its way out. */
+  private forceEnded(id: string): void {
+    const active = this.state.active;
+    if (active && String(active.id) === id) this.leave();
   }
 
   /** Failure rule for every reply or transcription request of the running interview. */
@@ -202,11 +249,12 @@ export class InterviewController {
     this.set({ busy: true });
     try {
       await post(`interviews/${encodeURIComponent(String(active.id))}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
+      if (this.left) return;
       await this.reset();
       await this.deps.reload();
       await this.deps.go('records');
     } catch (error) {
-      this.deps.fail(failureText(error));
+      if (!this.left) this.deps.fail(failureText(error));
     } finally {
       this.set({ busy: false });
     }
@@ -218,10 +266,11 @@ export class InterviewController {
     this.set({ busy: true });
     try {
       await del(`interviews/${encodeURIComponent(String(active.id))}/`);
+      if (this.left) return;
       await this.reset();
       await this.deps.reload();
     } catch (error) {
-      this.deps.fail(failureText(error));
+      if (!this.left) this.deps.fail(failureText(error));
     } finally {
       this.set({ busy: false });
     }
@@ -261,6 +310,7 @@ export class InterviewController {
 
   private startTimer(): void {
     this.stopTimer();
+    if (this.left) return;
     this.timer = setInterval(() => this.set((state) => ({ ...state, elapsed: state.elapsed + 1 })), TICK_MS);
   }
 

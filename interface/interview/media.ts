@@ -26,4 +26,5 @@ export interface InterviewMedia {
   DeviceCheck: ComponentType<InterviewPartProps>;
   TalkControls: ComponentType<InterviewPartProps>;
   playSpeech: (reply: InterviewReply) => Promise<void>;
+  stopSpeech: () => void;
 }

@@ -1,5 +1,5 @@
 import type { InterviewMedia } from '../media';
-import { playSpeech } from '../speech/playSpeech';
+import { playSpeech, stopSpeech } from '../speech/playSpeech';
 import { DeviceCheck } from './DeviceCheck';
 import { TalkControls } from './TalkControls';
 
@@ -8,4 +8,5 @@ export const spokenMedia: InterviewMedia = {
   DeviceCheck,
   TalkControls,
   playSpeech: (reply) => playSpeech(reply),
+  stopSpeech,
 };
