@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { JobRecord } from '../service/records';
-import { fillEmptySelection, initialJobSelection, readSelectedJob, SELECTED_JOB_KEY, writeSelectedJob } from './selectedJob';
+import { effectiveSelection, initialJobSelection, readSelectedJob, SELECTED_JOB_KEY, writeSelectedJob } from './selectedJob';
 
 const jobs = [{ id: 11, title: 'A', jd_text: 'x' }, { id: 'b', title: 'B', jd_text: 'y' }] as JobRecord[];
 
@@ -23,9 +23,14 @@ describe('selected-job preference', () => {
     expect(initialJobSelection(list as JobRecord[])).toBe(expected);
   });
 
-  it('fills an empty selection once jobs arrive', () => {
-    expect(fillEmptySelection('', [])).toBe('');
-    expect(fillEmptySelection('', jobs)).toBe('11');
-    expect(fillEmptySelection('b', jobs)).toBe('b');
+  it.each([
+    ['empty without jobs', '', [], ''],
+    ['empty takes the first job', '', jobs, '11'],
+    ['a job of the list', 'b', jobs, 'b'],
+    ['a deleted job counts as none', 'gone', jobs, ''],
+    ['a deleted job, one job left', 'gone', [jobs[1]], ''],
+    ['a stored job before the list arrives', 'b', [], ''],
+  ])('effective selection: %s', (_case, selection, list, expected) => {
+    expect(effectiveSelection(selection, list as JobRecord[])).toBe(expected);
   });
 });

@@ -1,5 +1,5 @@
 // The job the user last picked for a job-based feature. It lives in window-lifetime storage, so a
-// restart forgets it; it is never validated, a deleted job's id is still offered.
+// restart forgets it; it is never cleared, a deleted job's id stays stored.
 import type { JobRecord, RecordId } from '../service/records';
 
 export const SELECTED_JOB_KEY = 'qurel.selectedJob';
@@ -19,8 +19,12 @@ export function initialJobSelection(jobs: readonly JobRecord[]): string {
   return jobs.length > 0 ? String(jobs[0].id) : '';
 }
 
-/** A page whose selection is empty takes the first job once the list has one. */
-export function fillEmptySelection(selection: string, jobs: readonly JobRecord[]): string {
-  if (selection || jobs.length === 0) return selection;
-  return String(jobs[0].id);
+/**
+ * The selection a page works with: an empty one takes the first job once the list has one; an id
+ * that names no job of the list (a deleted job's) counts as none, so nothing is shown as chosen
+ * that is not and any job can be picked.
+ */
+export function effectiveSelection(selection: string, jobs: readonly JobRecord[]): string {
+  if (selection === '') return jobs.length > 0 ? String(jobs[0].id) : '';
+  return jobs.some((job) => String(job.id) === selection) ? selection : '';
 }

@@ -4,7 +4,7 @@ import { jobLabel } from './job-selection';
 interface JobSelectProps {
   /** The name screen readers give the choice. */
   label: string;
-  /** The empty choice: selectable only while the user has no job, since a job is re-selected otherwise. */
+  /** The empty choice stands for no selection; disabled once a job is chosen, as an empty selection takes the first job again. */
   emptyText: string;
   jobs: readonly JobRecord[];
   value: string;
@@ -16,7 +16,7 @@ interface JobSelectProps {
 export function JobSelect({ label, emptyText, jobs, value, onChange, optionText = jobLabel }: JobSelectProps) {
   return (
     <select className="input training-select" aria-label={label} value={value} onChange={(event) => onChange(event.target.value)}>
-      <option value="" disabled={jobs.length > 0}>{emptyText}</option>
+      <option value="" disabled={value !== ''}>{emptyText}</option>
       {jobs.map((job) => (
         <option key={String(job.id)} value={String(job.id)}>{optionText(job)}</option>
       ))}

@@ -1,17 +1,19 @@
 import { useEffect, useState } from 'react';
-import { fillEmptySelection, initialJobSelection } from '../jobs/selectedJob';
+import { effectiveSelection, initialJobSelection } from '../jobs/selectedJob';
 import type { JobRecord } from '../service/records';
 
 /**
  * A page's own job selection: starts from the selected-job preference and takes the first job
- * whenever it is empty while jobs exist (also when the list arrives after the page opened).
+ * whenever it is empty while jobs exist (also when the list arrives after the page opened). A
+ * stored id of a job that is gone shows as no selection until the user picks one.
  */
 export function useJobSelection(jobs: readonly JobRecord[]): [string, (id: string) => void] {
   const [selection, setSelection] = useState(() => initialJobSelection(jobs));
-  const shown = fillEmptySelection(selection, jobs);
+  const shown = effectiveSelection(selection, jobs);
+  const filled = selection === '' && shown !== '';
   useEffect(() => {
-    if (shown !== selection) setSelection(shown);
-  }, [shown, selection]);
+    if (filled) setSelection(shown);
+  }, [filled, shown]);
   return [shown, setSelection];
 }
 

@@ -29,6 +29,18 @@ describe('smart answer page', { timeout: 30_000 }, () => {
     expect(screen.getByRole('button', { name: '发送' })).toBeDisabled();
   });
 
+  it('shows a deleted job’s preference as no selection, so the one job left can be picked', async () => {
+    const user = userEvent.setup();
+    sessionStorage.setItem('qurel.selectedJob', '404');
+    render(<SmartAnswerPage {...props({ jobs: [jobs[0]] })} />);
+    const select = screen.getByRole('combobox', { name: '选择目标岗位' });
+    expect(select).toHaveValue('');
+    await user.selectOptions(select, '1');
+    expect(select).toHaveValue('1');
+    expect(screen.getByText('负责 React 组件库')).toBeInTheDocument();
+    expect(sessionStorage.getItem('qurel.selectedJob')).toBe('1');
+  });
+
   it('writes the preference on a choice and shows the JD', async () => {
     const user = userEvent.setup();
     render(<SmartAnswerPage {...props()} />);
