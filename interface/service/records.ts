@@ -299,6 +299,9 @@ export interface SmartAnswerBody {
   history: ConversationMessage[];
 }
 
+/** The most messages of earlier conversation that a smart answer takes as its history. */
+export const SMART_ANSWER_HISTORY_LIMIT = 100;
+
 export type InterviewType = 'voice' | 'video' | 'text';
 
 export interface TranscriptMessage {

@@ -7,7 +7,7 @@ import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Markdown } from '../../shell/widgets';
 import { useJobSelection } from '../job-selection';
 import { JobSelect } from '../JobSelect';
-import { resumeBlock } from './smart-rules';
+import { recentHistory, resumeBlock } from './smart-rules';
 import '../training.css';
 
 export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {
@@ -46,7 +46,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {
     setInput('');
     setMessages([...history, { role: 'user', content: question }]);
     setRunning(true);
-    const body: SmartAnswerBody = { question, history };
+    const body: SmartAnswerBody = { question, history: recentHistory(history) };
     try {
       const answer = await post<AiAnswer | null>(`jobs/${encodeURIComponent(String(job.id))}/smart-answer/`, body);
       if (conversation.current === current) {

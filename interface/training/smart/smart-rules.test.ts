@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { profileSubstance, resumeBlock } from './smart-rules';
+import type { ConversationMessage } from '../../service/records';
+import { profileSubstance, recentHistory, resumeBlock } from './smart-rules';
 
 describe('resumeBlock', () => {
   it.each([
@@ -16,5 +17,23 @@ describe('resumeBlock', () => {
     // {"ab":"c1"} -> a b c 1
     expect(profileSubstance({ id: 1, parsed_data: { ab: 'c1' } })).toBe(4);
     expect(profileSubstance({ id: 1, parsed_data: { 姓名: '张三' } })).toBe(4);
+  });
+});
+
+/** A conversation of n messages, questions and answers in turn from a question. */
+const conversation = (n: number): ConversationMessage[] =>
+  Array.from({ length: n }, (_, i) => ({ role: i % 2 === 0 ? 'user' : 'assistant', content: `m${i}` }));
+
+describe('recentHistory', () => {
+  it.each([
+    ['an empty conversation', 0, 0, null],
+    ['a conversation within the limit, whole', 100, 100, 'm0'],
+    ['a long one, its newest 100 messages', 240, 100, 'm140'],
+    ['no answer without its question', 101, 99, 'm2'],
+  ])('sends %s', (_case, length, sent, first) => {
+    const history = recentHistory(conversation(length));
+    expect(history).toHaveLength(sent);
+    expect(history[0]?.content ?? null).toBe(first);
+    if (sent > 0) expect(history.at(-1)?.content).toBe(`m${length - 1}`);
   });
 });
