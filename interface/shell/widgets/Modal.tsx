@@ -8,9 +8,11 @@ export interface ModalProps {
   onClose: () => void;
   /** Extra class on the dialog, e.g. for another width. */
   className?: string;
+  /** A failure of the dialog's own action, shown inside it: the page's banner lies under the mask. */
+  error?: string;
 }
 
-export function Modal({ title, children, onClose, className }: ModalProps) {
+export function Modal({ title, children, onClose, className, error }: ModalProps) {
   const titleId = useId();
   return createPortal(
     <div
@@ -33,6 +35,11 @@ export function Modal({ title, children, onClose, className }: ModalProps) {
           </button>
         </div>
         <div className="modal-body">{children}</div>
+        {error ? (
+          <p className="error-line modal-error" role="alert">
+            {error}
+          </p>
+        ) : null}
       </div>
     </div>,
     document.body,

@@ -9,22 +9,23 @@ interface NewQuestionDialogProps {
   initialJob: string;
   onClose: () => void;
   reload: () => Promise<void>;
-  fail: (message: string) => void;
 }
 
-export function NewQuestionDialog({ jobs, initialJob, onClose, reload, fail }: NewQuestionDialogProps) {
+export function NewQuestionDialog({ jobs, initialJob, onClose, reload }: NewQuestionDialogProps) {
   const [job, setJob] = useState(initialJob);
   const [category, setCategory] = useState<QuestionCategory>('predicted');
   const [importance, setImportance] = useState(1);
   const [content, setContent] = useState('');
   const [guide, setGuide] = useState('');
   const [saving, setSaving] = useState(false);
+  const [error, setError] = useState('');
 
   async function save() {
     if (content.trim() === '') {
-      fail('请填写面试题目');
+      setError('请填写面试题目');
       return;
     }
+    setError('');
     setSaving(true);
     const body: QuestionCreateBody = {
       job: job === '' ? null : (jobs.find((item) => String(item.id) === job)?.id ?? job),
@@ -37,15 +38,15 @@ export function NewQuestionDialog({ jobs, initialJob, onClose, reload, fail }: N
       await post('questions/', body);
       onClose();
       await reload();
-    } catch (error) {
-      fail(failureText(error));
+    } catch (failure) {
+      setError(failureText(failure));
     } finally {
       setSaving(false);
     }
   }
 
   return (
-    <Modal title="新建面试题" onClose={onClose} className="question-new-dialog">
+    <Modal title="新建面试题" onClose={onClose} className="question-new-dialog" error={error}>
       <div className="question-form">
         <label className="question-field">
           <span className="field-label">所属岗位</span>

@@ -83,7 +83,7 @@ describe('question bank page', { timeout: 30_000 }, () => {
     expect(fail).toHaveBeenCalledWith('请先选择目标岗位');
   });
 
-  it('refuses a blank new question and keeps the dialog open', async () => {
+  it('refuses a blank new question inside the dialog, which stays open', async () => {
     const user = userEvent.setup();
     const fail = vi.fn();
     render(<QuestionBankPage {...props({ fail })} />);
@@ -92,7 +92,8 @@ describe('question bank page', { timeout: 30_000 }, () => {
     expect(within(dialog).getByRole('combobox', { name: '所属岗位' })).toHaveValue('1');
     await user.type(within(dialog).getByPlaceholderText('请输入你想练习的面试题'), '   ');
     await user.click(within(dialog).getByRole('button', { name: '保存题目' }));
-    expect(fail).toHaveBeenCalledWith('请填写面试题目');
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('请填写面试题目');
+    expect(fail).not.toHaveBeenCalled();
     expect(screen.getByRole('dialog')).toBeInTheDocument();
   });
 });

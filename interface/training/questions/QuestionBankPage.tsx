@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { BookOpenCheck, Sparkles } from 'lucide-react';
 import { failureText, post } from '../../service';
 import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../service/records';
@@ -28,7 +28,9 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
   const [sort, setSort] = useState<SortOrder>('new');
   const [page, setPage] = useState(1);
   const [creating, setCreating] = useState(false);
-  const [practising, setPractising] = useState<QuestionRecord | null>(null);
+  // Each opening of the practice dialog is numbered: a slow save closes its own dialog, never one opened since.
+  const [practising, setPractising] = useState<{ question: QuestionRecord; opening: number } | null>(null);
+  const openings = useRef(0);
 
   const visible = buildVisibleList(questions, selection, filter, sort, page);
   // A reload that shrinks the list moves the page back to the last one that has rows.
@@ -39,6 +41,15 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
   useEffect(() => {
     setPage(1);
   }, [selection, filter, sort]);
+
+  function openPractice(question: QuestionRecord) {
+    openings.current += 1;
+    setPractising({ question, opening: openings.current });
+  }
+
+  function closePractice(opening: number) {
+    setPractising((current) => (current?.opening === opening ? null : current));
+  }
 
   async function generate() {
     if (selection === '') {
@@ -107,7 +118,7 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
         <ul className="question-list">
           {visible.rows.map(({ question, number }) => (
             <li key={String(question.id)}>
-              <button type="button" className="question-row" onClick={() => setPractising(question)}>
+              <button type="button" className="question-row" onClick={() => openPractice(question)}>
                 <span className="question-number">{number}</span>
                 <span className="question-row-text">
                   <strong className="question-content">{question.content}</strong>
@@ -120,8 +131,15 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
       )}
       <Pager page={visible.page} total={visible.total} pageSize={PAGE_SIZE} onChange={setPage} />
 
-      {creating ? <NewQuestionDialog jobs={jobs} initialJob={selection} onClose={() => setCreating(false)} reload={reload} fail={fail} /> : null}
-      {practising ? <PracticeDialog question={practising} onClose={() => setPractising(null)} reload={reload} /> : null}
+      {creating ? <NewQuestionDialog jobs={jobs} initialJob={selection} onClose={() => setCreating(false)} reload={reload} /> : null}
+      {practising ? (
+        <PracticeDialog
+          key={practising.opening}
+          question={practising.question}
+          onClose={() => closePractice(practising.opening)}
+          reload={reload}
+        />
+      ) : null}
     </div>
   );
 }
