@@ -61,6 +61,20 @@ describe('notice centre', () => {
     expect(screen.queryByText('← 返回通知列表')).toBeNull();
   });
 
+  it('ignores presses on rows while a notice’s detail loads', async () => {
+    const reload = vi.fn(async () => undefined);
+    render(<NoticeCentre notices={notices} onClose={() => undefined} reload={reload} />);
+    let answer: (response: Response) => void = () => undefined;
+    fetchMock.mockReturnValueOnce(new Promise<Response>((resolve) => (answer = resolve)));
+    fireEvent.click(screen.getByRole('button', { name: /新版本/ }));
+    fireEvent.click(screen.getByRole('button', { name: /反馈回复/ }));
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    answer(new Response(JSON.stringify({ code: 2000, data: { ...notices[0], is_read: true } })));
+    expect(await screen.findByText('系统公告')).toBeInTheDocument();
+    await waitFor(() => expect(reload).toHaveBeenCalledTimes(1));
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+
   it('a failed detail request shows a message and stays in the list', async () => {
     const reload = vi.fn(async () => undefined);
     render(<NoticeCentre notices={notices} onClose={() => undefined} reload={reload} />);

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { Bell, ChevronRight, Trash2, X } from 'lucide-react';
 import { del, failureText, get } from '../../service';
 import type { NoticeRecord } from '../../service/records';
@@ -22,14 +22,20 @@ export function unreadCount(notices: NoticeRecord[]): number {
 export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   const [shown, setShown] = useState<NoticeRecord | null>(null);
   const [deleting, setDeleting] = useState(false);
+  // While one notice's detail loads, presses on rows are ignored: a second answer would replace the first.
+  const opening = useRef(false);
 
   async function open(notice: NoticeRecord) {
+    if (opening.current) return;
+    opening.current = true;
     try {
       const detail = await get<NoticeRecord>(noticePath(notice.id));
       setShown(detail && typeof detail === 'object' ? detail : notice);
     } catch (failure) {
       await showMessage(failureText(failure));
       return;
+    } finally {
+      opening.current = false;
     }
     await reload();
   }

@@ -70,6 +70,19 @@ describe('SMS code', () => {
     expect(JSON.parse(fetchMock.mock.calls[0][1].body)).toEqual({ mobile: '13800138000' });
   });
 
+  it('is disabled while its request runs, so a second press sends nothing', async () => {
+    render(<LoginWindow onDone={() => undefined} />);
+    fireEvent.change(mobileBox(), { target: { value: '13800138000' } });
+    let answer: (response: Response) => void = () => undefined;
+    fetchMock.mockReturnValueOnce(new Promise<Response>((resolve) => (answer = resolve)));
+    fireEvent.click(codeButton());
+    expect(codeButton()).toBeDisabled();
+    fireEvent.click(codeButton());
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    await act(async () => answer(new Response(JSON.stringify({ code: 2000, data: {} }))));
+    expect(codeButton()).toHaveTextContent('60 秒后重试');
+  });
+
   it('a failed request shows its message and leaves the button usable', async () => {
     render(<LoginWindow onDone={() => undefined} />);
     fireEvent.change(mobileBox(), { target: { value: '13800138000' } });

@@ -21,6 +21,7 @@ export function LoginWindow({ onDone }: { onDone: () => void }) {
   const [agreed, setAgreed] = useState(false);
   const [countdown, setCountdown] = useState(0);
   const [signingIn, setSigningIn] = useState(false);
+  const [sendingCode, setSendingCode] = useState(false);
   const [error, setError] = useState('');
 
   useEffect(() => {
@@ -33,12 +34,15 @@ export function LoginWindow({ onDone }: { onDone: () => void }) {
   const canSignIn = !signingIn && mobileReady && code.length === 6;
 
   async function requestCode() {
+    setSendingCode(true);
     setError('');
     try {
       await sendSmsCode(mobile);
       setCountdown(60);
     } catch (failure) {
       setError(failureText(failure));
+    } finally {
+      setSendingCode(false);
     }
   }
 
@@ -106,7 +110,7 @@ export function LoginWindow({ onDone }: { onDone: () => void }) {
             <button
               type="button"
               className="btn btn-secondary login-code-button"
-              disabled={countdown > 0 || !mobileReady}
+              disabled={sendingCode || countdown > 0 || !mobileReady}
               onClick={requestCode}
             >
               {countdown > 0 ? `${countdown} 秒后重试` : '获取验证码'}
