@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/gtk/main_thread.h"
 #include "shell/gtk/web_context.h"
 
 namespace qurel::shell::gtk {
@@ -12,37 +13,23 @@ namespace {
 
 constexpr const char* kHandlerName = "qurel";
 
-void run_on_main(std::function<void()> task) {
-    auto owned = std::make_unique<std::function<void()>>(std::move(task));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        owned.release(), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
-// Sends one answer: a refusal as the reply's error message, a result as a script value. Text results
-// (the download's Base64, tens of megabytes) become a script string straight from their bytes: no
-// JSON pass on either side.
-void send_answer(WebKitScriptMessageReply* reply, Result<bridge::Json>&& outcome) {
+// Sends one answer: a refusal as the reply's error message, a result as a script value made in the
+// script context the call's message arrived in. Text results (the download's Base64, tens of megabytes)
+// become a script string straight from their bytes: no JSON pass on either side.
+void send_answer(WebKitScriptMessageReply* reply, JSCContext* js, Result<bridge::Json>&& outcome) {
     if (!outcome) {
         webkit_script_message_reply_return_error_message(reply, outcome.error().c_str());
         return;
     }
-    // Each answer gets a script context of its own, released with it: in one long-lived context,
-    // answers of tens of megabytes in quick succession crash WebKit's reply path.
-    auto js = adopt(jsc_context_new());
     GObjectPtr<JSCValue> value;
     bridge::Json result = std::move(outcome).value();
     if (result.is_string()) {
         const auto& text = result.get_ref<const std::string&>();
         GBytesPtr bytes(g_bytes_new_static(text.data(), text.size()));
-        value = adopt(jsc_value_new_string_from_bytes(js.get(), bytes.get()));
+        value = adopt(jsc_value_new_string_from_bytes(js, bytes.get()));
     } else {
         const std::string json = result.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
-        value = adopt(jsc_value_new_from_json(js.get(), json.c_str()));
+        value = adopt(jsc_value_new_from_json(js, json.c_str()));
     }
     webkit_script_message_reply_return_value(reply, value.get());
 }
@@ -72,18 +59,22 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
     auto* self = static_cast<BridgeTransport*>(raw);
     webkit_script_message_reply_ref(reply);
     auto held = std::make_shared<ScriptReplyPtr>(reply);
+    // WebKit's own context for the page's messages: a context made per answer would create and destroy a
+    // whole script engine for every call, and destroying them in a burst crashes it.
+    auto js = std::make_shared<GObjectPtr<JSCContext>>(retain(jsc_value_get_context(value)));
     std::weak_ptr<State> weak_state = self->state_;
     const std::uint64_t generation = self->state_->generation;
 
     // Everything holding WebKit objects moves into the main-thread task, so it is released there.
-    bridge::Reply answer = [held, weak_state, generation](Result<bridge::Json> outcome) mutable {
+    bridge::Reply answer = [held, js, weak_state, generation](Result<bridge::Json> outcome) mutable {
         auto owned = std::make_shared<Result<bridge::Json>>(std::move(outcome));
-        run_on_main([held = std::move(held), weak_state = std::move(weak_state), generation, owned = std::move(owned)] {
+        run_on_main([held = std::move(held), js = std::move(js), weak_state = std::move(weak_state), generation,
+                     owned = std::move(owned)] {
             auto state = weak_state.lock();
             if (!state || state->generation != generation) return;
             GObjectPtr<GObject> view(static_cast<GObject*>(g_weak_ref_get(&state->view)));
             if (!view) return;
-            send_answer(held->get(), std::move(*owned));
+            send_answer(held->get(), js->get(), std::move(*owned));
         });
     };
 
