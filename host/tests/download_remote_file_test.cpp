@@ -422,6 +422,8 @@ TEST(DownloadRemoteFile, AnswersEachCaseWithBytesOrItsMessage) {
         {"scheme alone", "http://", message(cannot_connect + "builder error")},
         {"control character", "http://" + untouched.base() + "/a\tb.pdf", message(cannot_connect + "builder error"),
          {}, {}, 1, no_connection},
+        {"NUL character", http + "/files/a.pdf" + std::string(1, '\0') + "b.pdf",
+         message(cannot_connect + "builder error")},
         {"spaces are sent encoded", http + "/files/my resume.pdf", bytes("my resume.pdf")},
         {"Chinese file name", http + "/files/简历.pdf", bytes("简历.pdf")},
         {"100 KB address", http + "/files/" + std::string(100 * 1024, 'a'),

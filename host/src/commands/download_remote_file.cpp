@@ -214,6 +214,8 @@ DownloadResult download_remote_file(const std::string& url, const DownloadLimits
     if (!has_http_prefix(url)) return fail(kNotHttpAddress);
     init_curl_once();
 
+    // A NUL would end the address early and a shorter one would be fetched.
+    if (url.find('\0') != std::string::npos) return fail(kCannotConnect, "builder error");
     Url address = parse_address(url.c_str());
     if (!address) return fail(kCannotConnect, "builder error");
 
