@@ -1,5 +1,6 @@
 import os from 'node:os';
 import path from 'node:path';
+import { modelSettingsFromEnv, type ModelSettings } from './ai/model/settings.ts';
 
 export interface ServiceConfig {
   port: number;
@@ -11,6 +12,8 @@ export interface ServiceConfig {
   /** Built interface served at `/`; null when it is not built. */
   staticDir: string | null;
   tokenLifetimeSeconds: number;
+  /** The model provider's endpoint; null means the rule-based engine. */
+  ai: ModelSettings | null;
 }
 
 export const DEFAULT_PORT = 8780;
@@ -32,5 +35,6 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
     dev: env.LOCAL_SERVICE_DEV === '1',
     staticDir: path.join(repoRoot, 'interface/dist'),
     tokenLifetimeSeconds: 7 * 24 * 3600,
+    ai: modelSettingsFromEnv(env),
   };
 }

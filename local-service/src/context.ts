@@ -23,7 +23,8 @@ export interface ServiceContext {
   hashSmsCode(mobile: string, code: string): string;
 }
 
-export type SignedInHandler<T> = (request: FastifyRequest, user: SignedInUser) => T | Failure | Promise<T | Failure>;
+/** The reply is handed over only to watch for a client that goes away (see `aiCall`); the wrapper sends the answer. */
+export type SignedInHandler<T> = (request: FastifyRequest, user: SignedInUser, reply: FastifyReply) => T | Failure | Promise<T | Failure>;
 
 /** Wraps a handler that needs a signed-in user. */
 export const signedIn = <T>(ctx: ServiceContext, handler: SignedInHandler<T>) =>

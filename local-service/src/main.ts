@@ -7,7 +7,17 @@ import { buildApp } from './server.ts';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
+/** Settings from `local-service/.env` when it exists; the environment wins over the file. */
+function loadEnvFile(): void {
+  try {
+    process.loadEnvFile(path.join(repoRoot, 'local-service/.env'));
+  } catch (error) {
+    if ((error as NodeJS.ErrnoException).code !== 'ENOENT') throw error;
+  }
+}
+
 async function main(): Promise<void> {
+  loadEnvFile();
   const config = configFromEnv(process.env, repoRoot);
   const app = await buildApp(config, { log: consoleLog });
   const stop = () => {
@@ -18,6 +28,7 @@ async function main(): Promise<void> {
   const address = await app.listen({ port: config.port, host: config.host });
   warmPdfReader();
   consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，数据目录 ${config.dataDir}${config.dev ? '，开发接口已开启' : ''})`);
+  consoleLog.info(config.ai ? `AI：模型 ${config.ai.model}（${new URL(config.ai.baseURL).host}）` : 'AI：内置规则引擎（未配置模型）');
 }
 
 main().catch((error: unknown) => {

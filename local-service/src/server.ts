@@ -6,6 +6,7 @@ import multipart from '@fastify/multipart';
 import fastifyStatic from '@fastify/static';
 import Fastify, { type FastifyInstance } from 'fastify';
 import { ruleBasedAi } from './ai/index.ts';
+import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { fail, type Failure } from './http/result.ts';
@@ -75,12 +76,13 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   });
   app.addHook('onClose', async () => db.close());
 
+  const log = options.log ?? silentLog;
   const ctx: ServiceContext = {
     config,
     stores,
     tokens: tokenIssuer(secret, config.tokenLifetimeSeconds),
-    log: options.log ?? silentLog,
-    ai: ruleBasedAi(),
+    log,
+    ai: config.ai ? modelAi(config.ai, log) : ruleBasedAi(),
     speech: espeakSynthesizer(),
     usage: usageMeter(stores),
     filesDir,

@@ -1,4 +1,4 @@
-import type { InterviewReview, JobRecord, ReviewDimension, TranscriptMessage } from '../../../interface/service/records.ts';
+import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../interface/service/records.ts';
 import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, structureMarks } from './text.ts';
 
 export interface InterviewerScript {
@@ -13,11 +13,13 @@ export interface InterviewJob {
   title: string;
   company: string;
   job: JobRecord | null;
+  /** The candidate's resume; the model interviewer asks about it. */
+  profile?: StoredProfile | null;
 }
 
 const FOLLOW_UP = '能再具体一点吗？比如当时的背景、你具体负责的部分、采取了哪些做法，以及最后的结果或数据。';
 const CLOSING = '好的，感谢你的回答。今天的模拟面试就到这里，你可以点击“结束面试”生成复盘。';
-const AFTER_CLOSING = '本次面试的问题已经问完了，请点击“结束面试”生成复盘。';
+export const AFTER_CLOSING = '本次面试的问题已经问完了，请点击“结束面试”生成复盘。';
 
 export function planInterview({ title, company, job }: InterviewJob): InterviewerScript {
   const role = title || '目标岗位';

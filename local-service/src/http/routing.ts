@@ -48,12 +48,12 @@ const checkedUsers = new WeakMap<FastifyRequest, SignedInUser>();
 export function guarded<T>(
   tokens: TokenIssuer,
   users: UsersStore,
-  handler: (request: FastifyRequest, user: SignedInUser) => Outcome<T>,
+  handler: (request: FastifyRequest, user: SignedInUser, reply: FastifyReply) => Outcome<T>,
 ) {
   const route = async (request: FastifyRequest, reply: FastifyReply) => {
     const user = checkedUsers.get(request);
     if (!user) return sendResult(reply, SIGNED_OUT);
-    return sendResult(reply, await handler(request, user));
+    return sendResult(reply, await handler(request, user, reply));
   };
   const check: TokenCheck = { tokens, users };
   return Object.assign(route, { [TOKEN_CHECK]: check });

@@ -1,9 +1,10 @@
 import type { FastifyInstance } from 'fastify';
 import type { TokenUsageReport } from '../../../interface/service/records.ts';
+import { aiCall } from '../ai/call.ts';
 import { completeness, profileText } from '../ai/profile.ts';
 import { signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
-import { fail, notFound } from '../http/result.ts';
+import { fail, isFailure, notFound } from '../http/result.ts';
 
 export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { analyses, jobs, resumes, interviews, usage } = ctx.stores;
@@ -12,7 +13,7 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
 
   app.post(
     '/api/app/analyses/generate-match/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
       if (reader.failure) return reader.failure;
@@ -22,8 +23,11 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       if (!profile || completeness(profile) === 0) return fail(400, '请先完善在线简历，再进行岗位匹配分析');
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const { score, result } = await ctx.ai.matchJob(job, profile);
-      ctx.usage.record(user.id, 'job_match', `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
+      const call = aiCall(reply);
+      const match = await ctx.ai.matchJob(job, profile, call);
+      if (isFailure(match)) return match;
+      const { score, result } = match;
+      ctx.usage.record(user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
       return analyses.create(user.id, {
         analysis_type: 'match',
         job: jobId,

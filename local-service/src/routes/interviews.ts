@@ -1,5 +1,6 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { InterviewReply, TranscriptMessage } from '../../../interface/service/records.ts';
+import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/index.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
@@ -74,7 +75,8 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
         job_company: job.company ?? '',
         interview_type: type,
       });
-      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job });
+      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
+      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
       interviews.saveTurn(user.id, Number(record.id), [], script);
       return record;
     }),
@@ -98,7 +100,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
 
   app.post(
     '/api/app/interviews/:id/reply/',
-    signedIn(ctx, async (request, user): Promise<InterviewReply | Failure> => {
+    signedIn(ctx, async (request, user, reply): Promise<InterviewReply | Failure> => {
       const reader = new BodyReader(request.body);
       const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
       reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
@@ -120,13 +122,15 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
         message = last.content;
       } else {
         if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
-        const turn = await ctx.ai.interviewerTurn(script, answer);
+        const call = aiCall(reply);
+        const turn = await ctx.ai.interviewerTurn(script, answer, call);
+        if (isFailure(turn)) return turn;
         script = turn.script;
         message = turn.message;
         transcript.push({ role: 'assistant', content: message });
         // The interview may have been finished while the interviewer was thinking.
         if (!interviews.saveTurn(user.id, Number(state.record.id), transcript, script)) return interviews.get(user.id, Number(state.record.id)) ? finished : missing;
-        ctx.usage.record(user.id, 'interview_chat', answer, message);
+        ctx.usage.record(user.id, 'interview_chat', call, answer, message);
       }
       const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);
       return { transcript, ...(audio ?? { audio_base64: '' }) };
@@ -135,7 +139,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
 
   app.post(
     '/api/app/interviews/:id/finish/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const sent = readTranscript(reader);
       const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
@@ -147,8 +151,11 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const elapsed = charge(user.id, state);
       const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
       const job = state.jobId !== null ? jobs.get(user.id, state.jobId) : null;
-      const { score, review } = await ctx.ai.reviewInterview(job, transcript);
-      ctx.usage.record(user.id, 'interview_review', transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
+      const call = aiCall(reply);
+      const outcome = await ctx.ai.reviewInterview(job, transcript, call);
+      if (isFailure(outcome)) return outcome;
+      const { score, review } = outcome;
+      ctx.usage.record(user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
       return interviews.complete(user.id, Number(state.record.id), {
         transcript,
         duration_seconds: duration ?? elapsed,

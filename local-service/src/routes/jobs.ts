@@ -1,8 +1,9 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../interface/service/records.ts';
+import { aiCall } from '../ai/call.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
-import { notFound, type Failure } from '../http/result.ts';
+import { isFailure, notFound, type Failure } from '../http/result.ts';
 import type { JobContent } from '../store/jobs.ts';
 
 export const JD_MAX = 20000;
@@ -35,24 +36,32 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/jobs/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const content = readJob(request.body);
       if ('failure' in content) return content;
       const reader = new BodyReader(request.body);
       const source = reader.text('source', { label: '来源', max: 20, trim: true }) || 'paste';
       if (reader.failure) return reader.failure;
-      return jobs.create(user.id, content, source, await ctx.ai.breakDownJd(content));
+      const call = aiCall(reply);
+      const breakdown = await ctx.ai.breakDownJd(content, call);
+      if (isFailure(breakdown)) return breakdown;
+      ctx.usage.recordReported(user.id, 'jd_organize', call);
+      return jobs.create(user.id, content, source, breakdown);
     }),
   );
 
   app.get('/api/app/jobs/:id/', signedIn(ctx, (request, user) => owned(request, user.id) ?? missing));
 
-  const update = signedIn(ctx, async (request, user) => {
+  const update = signedIn(ctx, async (request, user, reply) => {
     const current = owned(request, user.id);
     if (!current) return missing;
     const content = readJob(request.body, current);
     if ('failure' in content) return content;
-    return jobs.update(user.id, Number(current.id), content, await ctx.ai.breakDownJd(content)) ?? missing;
+    const call = aiCall(reply);
+    const breakdown = await ctx.ai.breakDownJd(content, call);
+    if (isFailure(breakdown)) return breakdown;
+    ctx.usage.recordReported(user.id, 'jd_organize', call);
+    return jobs.update(user.id, Number(current.id), content, breakdown) ?? missing;
   });
   app.patch('/api/app/jobs/:id/', update);
   app.put('/api/app/jobs/:id/', update);
@@ -67,21 +76,23 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/jobs/recognize-jd/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '岗位 JD', max: JD_MAX, required: '请先粘贴岗位 JD' });
       if (reader.failure) return reader.failure;
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const recognized = await ctx.ai.recognizeJd(text);
-      ctx.usage.record(user.id, 'jd_organize', text, JSON.stringify(recognized));
+      const call = aiCall(reply);
+      const recognized = await ctx.ai.recognizeJd(text, call);
+      if (isFailure(recognized)) return recognized;
+      ctx.usage.record(user.id, 'jd_organize', call, text, JSON.stringify(recognized));
       return recognized;
     }),
   );
 
   app.post(
     '/api/app/jobs/:id/smart-answer/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const job = owned(request, user.id);
       if (!job) return missing;
       const reader = new BodyReader(request.body);
@@ -95,8 +106,10 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
-      const answer = await ctx.ai.smartAnswer({ job, profile, question, history: turns });
-      ctx.usage.record(user.id, 'smart_answer', `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
+      const call = aiCall(reply);
+      const answer = await ctx.ai.smartAnswer({ job, profile, question, history: turns }, call);
+      if (isFailure(answer)) return answer;
+      ctx.usage.record(user.id, 'smart_answer', call, `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
       return { answer };
     }),
   );

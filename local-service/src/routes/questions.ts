@@ -1,8 +1,9 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { QuestionCategory, QuestionRecord } from '../../../interface/service/records.ts';
+import { aiCall } from '../ai/call.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
-import { fail, notFound } from '../http/result.ts';
+import { fail, isFailure, notFound } from '../http/result.ts';
 
 const CATEGORIES = new Set<string>(['predicted', 'frequent', 'professional']);
 const missing = notFound('题目');
@@ -42,7 +43,7 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
 
   app.post(
     '/api/app/questions/generate/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
       const category = readCategory(reader);
@@ -52,9 +53,11 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       if (!job) return notFound('岗位');
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const generated = await ctx.ai.generateQuestions(job, category, count, questions.contentsForJob(user.id, jobId));
+      const call = aiCall(reply);
+      const generated = await ctx.ai.generateQuestions(job, category, count, questions.contentsForJob(user.id, jobId), call);
+      if (isFailure(generated)) return generated;
       const created = questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
-      ctx.usage.record(user.id, 'question_generate', job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
+      ctx.usage.record(user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
       return created;
     }),
   );
@@ -75,20 +78,22 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
 
   app.post(
     '/api/app/questions/:id/ai-answer/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const question = owned(request, user.id);
       if (!question) return missing;
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const answer = await ctx.ai.modelAnswer(question, jobOf(user.id, question), resumes.current(user.id)?.parsed_data ?? null);
-      ctx.usage.record(user.id, 'smart_answer', question.content, answer);
+      const call = aiCall(reply);
+      const answer = await ctx.ai.modelAnswer(question, jobOf(user.id, question), resumes.current(user.id)?.parsed_data ?? null, call);
+      if (isFailure(answer)) return answer;
+      ctx.usage.record(user.id, 'smart_answer', call, question.content, answer);
       return { answer };
     }),
   );
 
   app.post(
     '/api/app/questions/:id/analyze-answer/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const question = owned(request, user.id);
       if (!question) return missing;
       const reader = new BodyReader(request.body);
@@ -96,8 +101,10 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       if (reader.failure) return reader.failure;
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const analysis = await ctx.ai.analyzeAnswer(question, answer, jobOf(user.id, question));
-      ctx.usage.record(user.id, 'smart_answer', `${question.content}\n${answer}`, JSON.stringify(analysis));
+      const call = aiCall(reply);
+      const analysis = await ctx.ai.analyzeAnswer(question, answer, jobOf(user.id, question), call);
+      if (isFailure(analysis)) return analysis;
+      ctx.usage.record(user.id, 'smart_answer', call, `${question.content}\n${answer}`, JSON.stringify(analysis));
       return analysis;
     }),
   );

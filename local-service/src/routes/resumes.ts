@@ -3,12 +3,13 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
+import { aiCall } from '../ai/call.ts';
 import { profileText } from '../ai/profile.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
 import { pdfText } from '../files/pdf-text.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
-import { fail, notFound, type Failure } from '../http/result.ts';
+import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 
 const PROFILE_MAX_CHARS = 3 * 1024 * 1024;
 const PROFILE_BODY_LIMIT = 4 * 1024 * 1024;
@@ -113,15 +114,18 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/resumes/smart-fill/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '简历文字', max: TEXT_MAX, required: '请提供简历文字' });
       if (reader.failure) return reader.failure;
       if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const profile = foundInText(await ctx.ai.smartFill(text, user.record.mobile ?? ''), text);
-      ctx.usage.record(user.id, 'resume_analysis', text, profileText(profile));
+      const call = aiCall(reply);
+      const filled = await ctx.ai.smartFill(text, user.record.mobile ?? '', call);
+      if (isFailure(filled)) return filled;
+      const profile = foundInText(filled, text);
+      ctx.usage.record(user.id, 'resume_analysis', call, text, profileText(profile));
       return profile;
     }),
   );
@@ -153,20 +157,22 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   app.post(
     '/api/app/resumes/analyze-text/',
     { bodyLimit: PROFILE_BODY_LIMIT },
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
       if (reader.failure) return reader.failure;
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const report = await ctx.ai.analyzeResume(text);
+      const call = aiCall(reply);
+      const report = await ctx.ai.analyzeResume(text, call);
+      if (isFailure(report)) return report;
       let readable = text;
       try {
         readable = profileText(JSON.parse(text));
       } catch {
         readable = text;
       }
-      ctx.usage.record(user.id, 'resume_analysis', readable, JSON.stringify(report));
+      ctx.usage.record(user.id, 'resume_analysis', call, readable, JSON.stringify(report));
       analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
       return report;
     }),
@@ -174,7 +180,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/resumes/optimize-profile/',
-    signedIn(ctx, async (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const profile = reader.object('profile', '简历内容', 100000);
       if (reader.failure) return reader.failure;
@@ -185,8 +191,10 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
       const exhausted = ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const rewritten = await ctx.ai.optimizeText(content);
-      ctx.usage.record(user.id, 'resume_optimize', content, rewritten);
+      const call = aiCall(reply);
+      const rewritten = await ctx.ai.optimizeText(content, call);
+      if (isFailure(rewritten)) return rewritten;
+      ctx.usage.record(user.id, 'resume_optimize', call, content, rewritten);
       return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
     }),
   );

@@ -36,6 +36,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     dev: true,
     staticDir: null,
     tokenLifetimeSeconds: 3600,
+    ai: null,
     ...overrides,
   };
   const app = await buildApp(config, options);

@@ -1,0 +1,245 @@
+// Smart-fill, resume analysis, text optimisation and job match by the model.
+import { randomUUID } from 'node:crypto';
+import { z } from 'zod';
+import type {
+  JobRecord,
+  MatchResult,
+  ProfileEntry,
+  ResumeAnalysisReport,
+  ResumeProfile,
+  StoredProfile,
+} from '../../../../interface/service/records.ts';
+import { isFailure, type Failure } from '../../http/result.ts';
+import type { AiCall } from '../call.ts';
+import { completeness } from '../profile.ts';
+import { clamp } from '../text.ts';
+import type { ModelClient } from './client.ts';
+import { block, jobData, profileData, systemPrompt, userMessage } from './prompt.ts';
+
+const texts = (list: string[], limit: number): string[] => list.map((item) => item.trim()).filter(Boolean).slice(0, limit);
+
+const entrySchema = z.object({
+  name: z.string(),
+  secondary: z.string(),
+  role: z.string(),
+  start_date: z.string(),
+  end_date: z.string(),
+  content: z.string(),
+});
+
+const GENDERS = ['男', '女', '其他', ''] as const;
+const WORK_YEARS = ['应届/在校', '1年以内', '1-3年', '3-5年', '5-10年', '10年以上', ''] as const;
+const AVAILABILITY = ['随时到岗', '一周内到岗', '两周内到岗', '一个月内到岗', '到岗时间不限', ''] as const;
+
+const profileSchema = z.object({
+  name: z.string(),
+  mobile: z.string(),
+  email: z.string(),
+  gender: z.enum(GENDERS),
+  birthdate: z.string(),
+  work_years: z.enum(WORK_YEARS),
+  target_title: z.string(),
+  intended_city: z.string(),
+  expected_salary: z.string(),
+  available_date: z.enum(AVAILABILITY),
+  education: z.array(entrySchema),
+  work: z.array(entrySchema),
+  internship: z.array(entrySchema),
+  projects: z.array(entrySchema),
+  honors: z.array(z.string()),
+  summary: z.string(),
+  custom_fields: z.array(z.object({ title: z.string(), value: z.string() })),
+});
+
+const smartFillOperation = {
+  name: 'resume_profile',
+  schema: profileSchema,
+  system: systemPrompt('简历解析助手', [
+    '把用户的简历文字整理成在线简历的各个字段。简历文字可能由 PDF 提取而来：一页的内容连成一行、两栏内容交错，请按语义还原。',
+    'name：姓名；mobile：手机号；email：电子邮箱；birthdate：出生日期，写成 YYYY-MM-DD（只知年月时日取 01）。',
+    'gender、work_years、available_date 只能取结构中列出的值之一，无法判断时留空。',
+    'target_title：求职意向岗位；intended_city：意向城市；expected_salary：期望薪资，照原文。',
+    'education 每段：name 学校名称，secondary 所学专业，role 学历（如 本科、硕士）。',
+    'work 与 internship 每段：name 公司名称，secondary 部门或行业，role 职位；实习经历放在 internship。',
+    'projects 每段：name 项目名称，secondary 所属公司或项目类型，role 参与角色。',
+    '每段经历的 start_date、end_date 写成 YYYY-MM-DD（日取 01），“至今”的结束时间留空；content 写该段的职责与成果，每条一行，保留原文的事实和数据。',
+    'honors：荣誉、奖项与证书，每项一个；summary：个人总结或自我评价；custom_fields：其他有用的信息（如 专业技能），title 为名称，value 为内容。',
+  ]),
+};
+
+/** YYYY-MM-DD from a date the model wrote as a year and month or a full date; else empty. */
+const isoDate = (text: string): string => {
+  const match = /^(\d{4})[-./年](\d{1,2})(?:[-./月](\d{1,2}))?/.exec(text.trim());
+  if (!match || Number(match[2]) < 1 || Number(match[2]) > 12) return '';
+  return `${match[1]}-${match[2].padStart(2, '0')}-${(match[3] ?? '1').padStart(2, '0')}`;
+};
+
+const toEntries = (list: Array<z.infer<typeof entrySchema>>): ProfileEntry[] => {
+  const result = list
+    .map((item) => ({
+      id: randomUUID(),
+      name: item.name.trim(),
+      secondary: item.secondary.trim(),
+      role: item.role.trim(),
+      start_date: isoDate(item.start_date),
+      end_date: isoDate(item.end_date),
+      content: item.content.trim(),
+    }))
+    .filter((item) => item.name || item.role || item.content);
+  // The editor shows every list with at least one entry to fill in.
+  return result.length ? result : [{ id: randomUUID(), name: '', secondary: '', role: '', start_date: '', end_date: '', content: '' }];
+};
+
+export async function smartFill(client: ModelClient, text: string, fallbackMobile: string, call: AiCall): Promise<ResumeProfile | Failure> {
+  const answer = await client.ask(smartFillOperation, userMessage([block('简历', text)]), call);
+  if (isFailure(answer)) return answer;
+  return {
+    name: answer.name.trim(),
+    mobile: answer.mobile.trim() || fallbackMobile,
+    email: answer.email.trim(),
+    gender: answer.gender,
+    birthdate: isoDate(answer.birthdate),
+    work_years: answer.work_years,
+    avatar: '',
+    target_title: answer.target_title.trim(),
+    intended_city: answer.intended_city.trim(),
+    expected_salary: answer.expected_salary.trim(),
+    available_date: answer.available_date,
+    education: toEntries(answer.education),
+    work: toEntries(answer.work),
+    internship: toEntries(answer.internship),
+    projects: toEntries(answer.projects),
+    honors: [...new Set(texts(answer.honors, 30))],
+    summary: answer.summary.trim(),
+    custom_fields: answer.custom_fields
+      .filter((field) => field.title.trim() && field.value.trim())
+      .map((field) => ({ id: randomUUID(), title: field.title.trim(), value: field.value.trim() })),
+  };
+}
+
+const reportSchema = z.object({
+  score: z.number(),
+  summary: z.string(),
+  highlights: z.array(z.string()),
+  issues: z.array(z.string()),
+  suggestions: z.array(z.string()),
+});
+
+const analyzeOperation = {
+  name: 'resume_report',
+  schema: reportSchema,
+  system: systemPrompt('资深简历顾问', [
+    '评估用户的简历质量：信息完整度、经历描述是否具体、是否有量化成果、是否突出个人贡献、技能与求职意向是否清楚。',
+    'score：0～100 的整数综合评分。',
+    'summary：一两句总体评价，点出最主要的问题。',
+    'highlights：简历的亮点，每条具体到简历中的内容，2～5 条。',
+    'issues：存在的问题，每条具体指出是哪一部分，1～6 条。',
+    'suggestions：可直接照做的修改建议，2～6 条。',
+  ]),
+};
+
+/** The resume as the model reads it: a stored profile's JSON is pruned, plain text goes as it is. */
+function resumeData(text: string): string {
+  try {
+    const parsed: unknown = JSON.parse(text);
+    if (typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed)) return profileData(parsed as StoredProfile);
+  } catch {
+    return text;
+  }
+  return text;
+}
+
+export async function analyzeResume(client: ModelClient, text: string, call: AiCall): Promise<ResumeAnalysisReport | Failure> {
+  const answer = await client.ask(analyzeOperation, userMessage([block('简历', resumeData(text))]), call);
+  if (isFailure(answer)) return answer;
+  return {
+    score: clamp(answer.score),
+    summary: answer.summary.trim(),
+    highlights: texts(answer.highlights, 8),
+    issues: texts(answer.issues, 8),
+    suggestions: texts(answer.suggestions, 8),
+  };
+}
+
+const optimizeOperation = {
+  name: 'optimized_text',
+  schema: z.object({ text: z.string().refine((text) => text.trim() !== '') }),
+  system: systemPrompt('简历润色助手', [
+    '改写用户简历中的一段经历描述，让它更专业、更有说服力。',
+    '每个要点一行，以“- ”开头，用“主导、推动、搭建、落地”等有力的动词开头，句末用句号。',
+    '保留原文的全部事实和数据，不要编造数字；缺少量化结果的要点，在句末加“（建议补充具体数据）”。',
+    'text：改写后的全文。',
+  ]),
+};
+
+export async function optimizeText(client: ModelClient, text: string, call: AiCall): Promise<string | Failure> {
+  const answer = await client.ask(optimizeOperation, userMessage([block('待优化内容', text)]), call);
+  if (isFailure(answer)) return answer;
+  return answer.text.trim();
+}
+
+const insight = z.object({ score: z.number(), analysis: z.string() });
+
+const matchSchema = z.object({
+  score: z.number(),
+  jd_coverage: z.number(),
+  dimensions: z.object({ skills: insight, work: insight, projects: insight, education: insight, intention: insight }),
+  competitiveness: insight,
+  interview_risk: insight,
+  optimization_impact: insight,
+  summary: z.string(),
+  core_keywords: z.array(z.string()),
+  missing_keywords: z.array(z.string()),
+  suggestions: z.array(z.string()),
+});
+
+const DIMENSION_TITLES: Array<[keyof z.infer<typeof matchSchema>['dimensions'], string]> = [
+  ['skills', '专业技能'],
+  ['work', '工作经验'],
+  ['projects', '项目经历'],
+  ['education', '教育背景'],
+  ['intention', '岗位意向'],
+];
+
+const matchOperation = {
+  name: 'job_match',
+  schema: matchSchema,
+  system: systemPrompt('资深招聘顾问', [
+    '对比岗位 JD 与候选人的简历，评估两者的匹配程度。所有分数都是 0～100 的整数。',
+    'score：综合匹配度。jd_coverage：JD 中的关键要求在简历中被覆盖的百分比。',
+    'dimensions：skills 专业技能、work 工作经验、projects 项目经历、education 教育背景、intention 岗位意向，各给分数和一句依据简历内容的分析。',
+    'competitiveness：候选人的竞争力；interview_risk：面试中可能被追问的薄弱点（分数越高风险越大）；optimization_impact：按建议修改简历后匹配度的提升空间（分数越高空间越大）。',
+    'summary：一句话总结匹配结论。core_keywords：简历已覆盖的 JD 关键词；missing_keywords：JD 要求但简历缺少的关键词。',
+    'suggestions：针对这个岗位修改简历的建议，2～6 条。',
+  ]),
+};
+
+export async function matchJob(
+  client: ModelClient,
+  job: JobRecord,
+  profile: StoredProfile,
+  call: AiCall,
+): Promise<{ score: number; result: MatchResult } | Failure> {
+  const answer = await client.ask(matchOperation, userMessage([block('岗位', jobData(job)), block('简历', profileData(profile))]), call);
+  if (isFailure(answer)) return answer;
+  const complete = completeness(profile);
+  const score = clamp(answer.score);
+  const read = (item: z.infer<typeof insight>) => ({ score: clamp(item.score), analysis: item.analysis.trim() });
+  return {
+    score,
+    result: {
+      jd_coverage: clamp(answer.jd_coverage),
+      dimensions: [
+        ...DIMENSION_TITLES.map(([key, title]) => ({ title, ...read(answer.dimensions[key]) })),
+        { title: '简历完整度', score: complete, analysis: `在线简历完成度 ${complete}%。` },
+      ],
+      competitiveness: read(answer.competitiveness),
+      interview_risk: read(answer.interview_risk),
+      optimization_impact: read(answer.optimization_impact),
+      summary: answer.summary.trim(),
+      core_keywords: texts(answer.core_keywords, 20),
+      missing_keywords: texts(answer.missing_keywords, 20),
+      suggestions: texts(answer.suggestions, 8),
+    },
+  };
+}

@@ -1,0 +1,38 @@
+// Settings of the model provider, read from the environment. Without a base URL and a model the
+// service uses the rule-based engine.
+
+export type JsonMode = 'json_schema' | 'json_object';
+
+export interface ModelSettings {
+  baseURL: string;
+  /** Empty for endpoints that need no key (a model server on the same machine). */
+  apiKey: string;
+  model: string;
+  jsonMode: JsonMode;
+}
+
+export function modelSettingsFromEnv(env: NodeJS.ProcessEnv): ModelSettings | null {
+  const baseURL = (env.LOCAL_SERVICE_AI_BASE_URL ?? '').trim();
+  const model = (env.LOCAL_SERVICE_AI_MODEL ?? '').trim();
+  const jsonMode = (env.LOCAL_SERVICE_AI_JSON_MODE ?? '').trim() || 'json_schema';
+  if (baseURL === '' && model === '') return null;
+  if (baseURL === '' || model === '') {
+    throw new Error('LOCAL_SERVICE_AI_BASE_URL and LOCAL_SERVICE_AI_MODEL must be set together');
+  }
+  let url: URL;
+  try {
+    url = new URL(baseURL);
+  } catch {
+    throw new Error('LOCAL_SERVICE_AI_BASE_URL must be an http(s) URL');
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') {
+    throw new Error('LOCAL_SERVICE_AI_BASE_URL must be an http(s) URL');
+  }
+  if (url.username || url.password) {
+    throw new Error('LOCAL_SERVICE_AI_BASE_URL must not hold credentials; put the key in LOCAL_SERVICE_AI_API_KEY');
+  }
+  if (jsonMode !== 'json_schema' && jsonMode !== 'json_object') {
+    throw new Error(`LOCAL_SERVICE_AI_JSON_MODE must be json_schema or json_object, got "${jsonMode}"`);
+  }
+  return { baseURL, apiKey: (env.LOCAL_SERVICE_AI_API_KEY ?? '').trim(), model, jsonMode };
+}
