@@ -1,6 +1,7 @@
 // PDF reading with pdf.js. The library and its worker are fetched on first use only, so the main
 // script stays small; parsing runs in the worker, off the page's thread.
 import type { PDFDocumentProxy } from 'pdfjs-dist';
+import { documentText } from './pageText';
 
 export const TEXT_PAGE_LIMIT = 30;
 export const PAGE_IMAGE_SCALE = 1.45;
@@ -58,17 +59,7 @@ async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentPro
 
 /** Text of the first 30 pages: items joined by spaces, pages by line feeds. */
 export function pdfTextFromBytes(bytes: Uint8Array): Promise<string> {
-  return withDocument(bytes, async (document) => {
-    const pageCount = Math.min(document.numPages, TEXT_PAGE_LIMIT);
-    const pages: string[] = [];
-    for (let number = 1; number <= pageCount; number += 1) {
-      const page = await document.getPage(number);
-      const content = await page.getTextContent();
-      pages.push(content.items.map((item) => ('str' in item ? item.str : '')).join(' '));
-      page.cleanup();
-    }
-    return pages.join('\n');
-  });
+  return withDocument(bytes, (document) => documentText(document, TEXT_PAGE_LIMIT));
 }
 
 /** Every page as a JPEG data URL; a page without a drawing surface is left out. */

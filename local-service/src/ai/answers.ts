@@ -1,6 +1,6 @@
 import type { AnswerAnalysis, ConversationMessage, JobRecord, QuestionRecord, StoredProfile } from '../../../interface/service/records.ts';
 import { entries, textOf } from './profile.ts';
-import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, structureMarks } from './text.ts';
+import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, jdSkills, structureMarks } from './text.ts';
 
 export interface AnswerContext {
   job: JobRecord | null;
@@ -28,7 +28,7 @@ function material(context: AnswerContext) {
   const work = entries(context.profile, 'work_entries', 'work', 'experience');
   const projects = entries(context.profile, 'project_entries', 'projects');
   const education = entries(context.profile, 'education_entries', 'education');
-  const skills = context.job?.skills?.length ? context.job.skills : findSkills(context.job?.jd_text ?? '');
+  const skills = context.job?.skills?.length ? context.job.skills : jdSkills(context.job?.jd_text ?? '');
   return { work, projects, education, skills: skills.slice(0, 5), name: textOf(context.profile, 'name') };
 }
 
@@ -117,7 +117,7 @@ export function analyzeAnswer(question: QuestionRecord, answer: string, job: Job
   const structure = structureMarks(text);
   const actions = actionMarks(text);
   const numbers = hasNumbers(text);
-  const keywords = (job?.skills?.length ? job.skills : findSkills(`${question.content}\n${job?.jd_text ?? ''}`)).slice(0, 8);
+  const keywords = (job?.skills?.length ? job.skills : jdSkills(`${question.content}\n${job?.jd_text ?? ''}`)).slice(0, 8);
   const covered = keywords.filter((word) => containsWord(text, word));
   const score = clamp(
     25 + Math.min(length, 400) / 400 * 30 + Math.min(structure, 3) * 6 + Math.min(actions, 3) * 4 + (numbers ? 8 : 0)

@@ -1,5 +1,5 @@
 import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../interface/service/records.ts';
-import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, structureMarks } from './text.ts';
+import { actionMarks, clamp, clause, containsWord, excerpt, hasNumbers, jdSkills, structureMarks } from './text.ts';
 
 export interface InterviewerScript {
   plan: string[];
@@ -27,10 +27,10 @@ export function planInterview({ title, company, job }: InterviewJob): Interviewe
     `你好，我是今天的面试官，欢迎参加「${role}」${company ? `（${company}）` : ''}的模拟面试。请先做一个两三分钟的自我介绍，重点讲讲和这个岗位相关的经历。`,
   ];
   for (const item of (job?.responsibilities ?? []).slice(0, 2)) {
-    plan.push(`这个岗位需要“${excerpt(item, 40)}”。请结合你的经历，讲讲你会怎样做好这件事？`);
+    plan.push(`这个岗位需要“${excerpt(clause(item), 40)}”。请结合你的经历，讲讲你会怎样做好这件事？`);
   }
   for (const item of (job?.requirements ?? []).slice(0, 2)) {
-    plan.push(`岗位要求“${excerpt(item, 40)}”。你在这方面有哪些具体的经历或成果？`);
+    plan.push(`岗位要求“${excerpt(clause(item), 40)}”。你在这方面有哪些具体的经历或成果？`);
   }
   for (const skill of (job?.skills ?? []).slice(0, 2)) {
     plan.push(`请谈谈你在 ${skill} 方面的实践：用它解决过什么问题，遇到过哪些难点？`);
@@ -71,7 +71,7 @@ export function interviewerTurn(script: InterviewerScript, answer: string): { me
 
 /** The words a review checks the answers against: the job's skills, or those found in its JD. */
 const jobKeywords = (job: JobRecord | null): string[] => {
-  const skills = job?.skills?.length ? job.skills : findSkills(job?.jd_text ?? '');
+  const skills = job?.skills?.length ? job.skills : jdSkills(job?.jd_text ?? '');
   return skills.slice(0, 12);
 };
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { recognizeExperience, recognizeSalary } from './jd.ts';
+import { breakDownJd, recognizeExperience, recognizeJd, recognizeSalary } from './jd.ts';
+import { jdSkills } from './text.ts';
 
 describe('JD recognition onto the option texts', () => {
   it.each([
@@ -25,5 +26,28 @@ describe('JD recognition onto the option texts', () => {
     ['本科学历', ''],
   ])('experience %s → %s', (text, expected) => {
     expect(recognizeExperience(text)).toBe(expected);
+  });
+});
+
+describe('JD keywords and items', () => {
+  it.each([
+    ['与产品、设计、后端协作完成核心业务', []],
+    ['熟悉后端开发，与产品、设计协作', ['后端']],
+    ['与产品经理、设计师紧密合作，使用 React', ['React']],
+    ['配合测试同学完成联调，熟悉 Jest 与自动化测试', ['自动化测试']],
+    ['和前端团队沟通接口，精通 Java', ['Java']],
+    ['负责数据分析与用户运营', ['数据分析', '用户运营']],
+    ['协助数据分析工作', ['数据分析']],
+  ])('%s asks for %j', (text, skills) => {
+    expect(jdSkills(text)).toEqual(skills);
+  });
+
+  it('keeps no list punctuation at the end of duties and requirements', () => {
+    const jd = '前端工程师\n岗位职责：\n1. 负责核心页面开发；\n2. 与产品、设计、后端协作。\n任职要求：\n1. 精通 React、TypeScript；\n2. 三年以上经验，';
+    const recognized = recognizeJd(jd);
+    expect(recognized.responsibilities).toEqual(['负责核心页面开发', '与产品、设计、后端协作']);
+    expect(recognized.requirements).toEqual(['精通 React、TypeScript', '三年以上经验']);
+    expect(recognized.skills).toEqual(['TypeScript', 'React', '前端']);
+    expect(breakDownJd({ title: '前端工程师', company: '', jd_text: jd }).skills).toEqual(['TypeScript', 'React', '前端']);
   });
 });

@@ -1,5 +1,5 @@
 import type { RecognizedJd } from '../../../interface/service/records.ts';
-import { excerpt, findSkills, lines, stripMarker } from './text.ts';
+import { clause, excerpt, jdSkills, lines, stripMarker } from './text.ts';
 
 export interface JobText {
   title: string;
@@ -29,22 +29,22 @@ function sections(text: string): { responsibilities: string[]; requirements: str
     if (RESPONSIBILITY_HEADS.test(line)) {
       current = 'responsibilities';
       const rest = line.replace(RESPONSIBILITY_HEADS, '');
-      if (rest) result.responsibilities.push(stripMarker(rest));
+      if (rest) result.responsibilities.push(clause(stripMarker(rest)));
     } else if (REQUIREMENT_HEADS.test(line)) {
       current = 'requirements';
       const rest = line.replace(REQUIREMENT_HEADS, '');
-      if (rest) result.requirements.push(stripMarker(rest));
+      if (rest) result.requirements.push(clause(stripMarker(rest)));
     } else if (OTHER_HEADS.test(line)) {
       current = null;
     } else if (current) {
-      const item = stripMarker(line);
+      const item = clause(stripMarker(line));
       if (item.length >= 4) result[current].push(item);
     }
   }
   if (result.responsibilities.length === 0 && result.requirements.length === 0) {
     // No headings: numbered lines mentioning experience or degrees are requirements, the rest duties.
     for (const line of lines(text).slice(1)) {
-      const item = stripMarker(line);
+      const item = clause(stripMarker(line));
       if (item.length < 6) continue;
       (/(经验|学历|本科|硕士|熟悉|掌握|精通|具备|优先|以上)/.test(item) ? result.requirements : result.responsibilities).push(item);
     }
@@ -134,14 +134,14 @@ export function recognizeJd(text: string): RecognizedJd {
     jd_text: normalized,
     responsibilities,
     requirements,
-    skills: findSkills(normalized).slice(0, 15),
+    skills: jdSkills(normalized).slice(0, 15),
   };
 }
 
 /** The AI fields of a saved job, derived from its JD. */
 export function breakDownJd(job: JobText): JdBreakdown {
   const { responsibilities, requirements } = sections(job.jd_text);
-  const skills = findSkills(`${job.title}\n${job.jd_text}`).slice(0, 15);
+  const skills = jdSkills(`${job.title}\n${job.jd_text}`).slice(0, 15);
   const city = recognizeCity(job.jd_text);
   const parts = [`「${job.title.trim() || '该岗位'}」${job.company.trim() ? `是${job.company.trim()}` : ''}${city ? `位于${city}` : ''}的招聘岗位`];
   if (responsibilities.length) parts.push(`主要负责${responsibilities.slice(0, 2).map((item) => excerpt(item, 30)).join('；')}`);

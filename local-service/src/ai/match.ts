@@ -1,10 +1,10 @@
 import type { JobRecord, MatchResult, StoredProfile } from '../../../interface/service/records.ts';
 import { completeness, entries, profileText, textOf } from './profile.ts';
-import { clamp, containsWord, findSkills, hasNumbers } from './text.ts';
+import { clamp, containsWord, hasNumbers, jdSkills } from './text.ts';
 
 /** The words a JD is matched on: its skills, and skills found in its text and requirements. */
 function jdKeywords(job: JobRecord): string[] {
-  const words = [...(job.skills ?? []), ...findSkills(`${job.title}\n${job.jd_text}\n${(job.requirements ?? []).join('\n')}`)];
+  const words = [...(job.skills ?? []), ...jdSkills(`${job.title}\n${job.jd_text}\n${(job.requirements ?? []).join('\n')}`)];
   return [...new Set(words)].slice(0, 20);
 }
 

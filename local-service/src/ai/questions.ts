@@ -1,5 +1,5 @@
 import type { JobRecord, QuestionCategory } from '../../../interface/service/records.ts';
-import { excerpt, findSkills } from './text.ts';
+import { clause, excerpt, jdSkills } from './text.ts';
 
 export interface GeneratedQuestion {
   category: QuestionCategory;
@@ -18,7 +18,7 @@ function predicted(job: JobRecord): GeneratedQuestion[] {
     list.push({
       category: 'predicted',
       importance: 3,
-      content: `岗位职责提到“${excerpt(item, 40)}”，请结合你的经历谈谈你会如何开展这项工作？`,
+      content: `岗位职责提到“${excerpt(clause(item), 40)}”，请结合你的经历谈谈你会如何开展这项工作？`,
       answer_guide: guide('对岗位核心职责的理解与落地能力', ['复述你对这项职责目标的理解', '讲一段做过的相似工作：背景、行动、结果', '说明入职后的具体计划和衡量指标']),
     });
   }
@@ -26,7 +26,7 @@ function predicted(job: JobRecord): GeneratedQuestion[] {
     list.push({
       category: 'predicted',
       importance: 2,
-      content: `岗位要求“${excerpt(item, 40)}”，你有哪些经历可以证明自己符合这一点？`,
+      content: `岗位要求“${excerpt(clause(item), 40)}”，你有哪些经历可以证明自己符合这一点？`,
       answer_guide: guide('任职要求的匹配度', ['直接说明你满足该要求的程度', '用一到两个具体案例证明', '补充仍在提升的方面和计划']),
     });
   }
@@ -96,7 +96,7 @@ function frequent(job: JobRecord): GeneratedQuestion[] {
 }
 
 function professional(job: JobRecord): GeneratedQuestion[] {
-  const skills = job.skills?.length ? job.skills : findSkills(`${job.title}\n${job.jd_text}`);
+  const skills = job.skills?.length ? job.skills : jdSkills(`${job.title}\n${job.jd_text}`);
   const list: GeneratedQuestion[] = [];
   for (const skill of skills) {
     list.push(

@@ -1,73 +1,126 @@
 import { randomUUID } from 'node:crypto';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
 import { completeness, entries, profileText, textOf } from './profile.ts';
-import { actionMarks, clamp, findSkills, hasNumbers, lines } from './text.ts';
+import { withIdeographs } from './radicals.ts';
+import { actionMarks, clamp, findSkills, hasNumbers } from './text.ts';
 
 type Section = 'education' | 'work' | 'internship' | 'projects' | 'skills' | 'honors' | 'summary' | 'basic';
 
-const HEADINGS: Array<[Section, RegExp]> = [
-  ['education', /^(?:教育背景|教育经历|学习经历|教育)$/],
-  ['internship', /^(?:实习经历|实习经验)$/],
-  ['work', /^(?:工作经历|工作经验|职业经历|任职经历)$/],
-  ['projects', /^(?:项目经历|项目经验|项目)$/],
-  ['skills', /^(?:专业技能|技能特长|技能|个人技能|技术栈)$/],
-  ['honors', /^(?:荣誉奖项|获奖情况|荣誉证书|证书|资格证书|奖项荣誉|所获荣誉)$/],
-  ['summary', /^(?:自我评价|个人总结|个人评价|自我介绍|个人简介|关于我)$/],
-  ['basic', /^(?:基本信息|个人信息|联系方式|求职意向)$/],
+const HEADING_WORDS: Array<[Section, string[]]> = [
+  ['education', ['教育背景', '教育经历', '学习经历', '教育']],
+  ['internship', ['实习经历', '实习经验']],
+  ['work', ['工作经历', '工作经验', '职业经历', '任职经历']],
+  ['projects', ['项目经历', '项目经验', '项目']],
+  ['skills', ['专业技能', '技能特长', '技能', '个人技能', '技术栈']],
+  ['honors', ['荣誉奖项', '获奖情况', '荣誉证书', '证书', '资格证书', '奖项荣誉', '所获荣誉']],
+  ['summary', ['自我评价', '个人总结', '个人评价', '自我介绍', '个人简介', '关于我']],
+  ['basic', ['基本信息', '个人信息', '联系方式', '求职意向']],
 ];
+const HEADINGS = new Map(HEADING_WORDS.flatMap(([section, words]) => words.map((word) => [word, section] as const)));
+// Four-character headings are safe to find inside a line; shorter ones only stand alone.
+const LONG_HEADINGS = [...HEADINGS.keys()].filter((word) => word.length >= 4).join('|');
+const HEADING_IN_LINE = new RegExp(`(?<=^|\\s)(${LONG_HEADINGS})(?:\\s*[:：]\\s*|\\s+)(?=\\S)`, 'g');
 
 const DATE = String.raw`(\d{4})\s*[年./-]\s*(\d{1,2})\s*月?`;
-const RANGE = new RegExp(`${DATE}\\s*(?:[-–—~～至到]+)\\s*(?:${DATE}|(至今|现在|今))`);
+const RANGE = new RegExp(`${DATE}\\s*(?:[-–—‒−―－﹣~～至到]+)\\s*(?:${DATE}|(至今|现在|今))`);
 
 const iso = (year: string, month: string) => `${year}-${month.padStart(2, '0')}-01`;
 
-const headingOf = (line: string): Section | null => {
-  const bare = line.replace(/[【】\[\]：:|｜#*\s]/g, '');
-  return HEADINGS.find(([, pattern]) => pattern.test(bare))?.[0] ?? null;
-};
+const headingOf = (line: string): Section | null =>
+  HEADINGS.get(line.replace(/[【】\[\]：:|｜#*\s]/g, '').replace(/[A-Za-z&]+$/, '')) ?? null;
+
+/**
+ * Lines of resume text, typed or read from a PDF. pdf.js text holds a page in one line; an item that
+ * ends a line is empty and marked as such, so a line ends where an even run of spaces stands
+ * (an odd run is a gap within the line). Headings found inside a line start a line of their own.
+ */
+export function resumeLines(text: string): string[] {
+  return withIdeographs(text)
+    .replace(/\r\n?/g, '\n')
+    .split(/\n|(?<! )(?: {2})+(?! )/)
+    .flatMap((line) => line.replace(HEADING_IN_LINE, '\n$1\n').split('\n'))
+    .map((line) => line.trim())
+    .filter(Boolean);
+}
 
 const entry = (fields: Partial<ProfileEntry>): ProfileEntry => ({
   id: randomUUID(), name: '', secondary: '', role: '', start_date: '', end_date: '', content: '', ...fields,
 });
 
 const DEGREES = /(博士|硕士|研究生|本科|学士|大专|专科|MBA)/;
+const SCHOOLS = /(大学|学院|学校|University|College)/i;
+const ROLES = /(工程师|经理|总监|主管|专员|助理|实习生|负责人|设计师|架构师|分析师|顾问|组长|主任|实习|Engineer|Manager|Intern|Lead)/i;
+const SEPARATORS = /[|｜,，/·•\s]+/;
 
-/** Entries of a section: a line with a date range starts an entry, the lines after it are its content. */
-function readEntries(section: Section, block: string[]): ProfileEntry[] {
-  const result: ProfileEntry[] = [];
-  let current: ProfileEntry | null = null;
-  for (const line of block) {
-    const range = RANGE.exec(line);
-    if (range) {
-      const rest = line.replace(range[0], ' ').split(/[|｜,，/\s]+/).map((part) => part.trim()).filter(Boolean);
-      current = entry({
-        start_date: iso(range[1], range[2]),
-        end_date: range[3] ? iso(range[3], range[4]) : '',
-      });
-      if (section === 'education') {
-        current.name = rest.find((part) => /(大学|学院|学校|University|College)/i.test(part)) ?? rest[0] ?? '';
-        current.role = rest.find((part) => DEGREES.test(part))?.match(DEGREES)?.[0] ?? '';
-        current.secondary = rest.find((part) => part !== current!.name && !DEGREES.test(part)) ?? '';
-      } else {
-        current.name = rest[0] ?? '';
-        current.role = rest[1] ?? '';
-        current.secondary = rest.slice(2).join(' ');
-      }
-      result.push(current);
-    } else if (current) {
-      current.content = current.content ? `${current.content}\n${line}` : line;
-    } else {
-      result.push((current = entry({ name: line })));
-    }
+/** A line short enough to name an entry (not a sentence of its content). */
+const namesEntry = (line: string) => line.length <= 30 && !/[。；;！!？?]/.test(line) && !RANGE.test(line);
+
+/** Names, role and dates of an entry from its dated line and the lines that name it. */
+function namedEntry(section: Section, range: RegExpExecArray, names: string[]): ProfileEntry {
+  const parts = names.join(' ').split(SEPARATORS).filter(Boolean);
+  const fields: Partial<ProfileEntry> = { start_date: iso(range[1], range[2]), end_date: range[3] ? iso(range[3], range[4]) : '' };
+  const others = (...taken: Array<string | undefined>) => parts.filter((part) => !taken.includes(part));
+  if (section === 'education') {
+    fields.name = parts.find((part) => SCHOOLS.test(part)) ?? parts[0] ?? '';
+    fields.role = parts.find((part) => DEGREES.test(part))?.match(DEGREES)?.[0] ?? '';
+    fields.secondary = parts.find((part) => part !== fields.name && !DEGREES.test(part)) ?? '';
+  } else {
+    const role = parts.find((part, index) => index > 0 && ROLES.test(part)) ?? (section === 'projects' ? parts[1] : undefined);
+    fields.name = others(role)[0] ?? '';
+    fields.role = role ?? others(fields.name)[0] ?? '';
+    fields.secondary = others(fields.name, fields.role).join(' ');
   }
-  return result;
+  return entry(fields);
+}
+
+/**
+ * Entries of a section: a line with a date range starts an entry. Its names stand on that line, or,
+ * when the dates stand alone, on the lines before it (dates on the right or below the names) or the
+ * short lines after it (dates first); the layout of the first entry holds for the whole section.
+ */
+function readEntries(section: Section, block: string[]): ProfileEntry[] {
+  const dated = block.flatMap((line, index) => {
+    const range = RANGE.exec(line);
+    return range ? [{ index, range, rest: line.replace(range[0], ' ').trim() }] : [];
+  });
+  if (dated.length === 0) {
+    return block.length ? [entry({ name: block[0], content: block.slice(1).join('\n') })] : [];
+  }
+  const namesBefore = dated[0].rest === '' ? Math.min(dated[0].index, 3) : 0;
+  const spans = dated.map(({ index, range, rest }, k) => {
+    const previous = k > 0 ? dated[k - 1].index + 1 : 0;
+    if (rest) return { range, names: [rest], start: index, content: index + 1 };
+    if (namesBefore > 0) {
+      const start = Math.max(previous, index - namesBefore);
+      return { range, names: block.slice(start, index), start, content: index + 1 };
+    }
+    let content = index + 1;
+    while (content < block.length && content < index + 3 && namesEntry(block[content])) content += 1;
+    return { range, names: block.slice(index + 1, content), start: index, content };
+  });
+  const leading = block.slice(0, spans[0].start);
+  return spans.map((span, k) => {
+    const content = block.slice(span.content, spans[k + 1]?.start ?? block.length);
+    const result = namedEntry(section, span.range, span.names);
+    result.content = [...(k === 0 ? leading : []), ...content].map((line) => line.replace(/\s+/g, ' ')).join('\n');
+    return result;
+  });
 }
 
 const blankEntries = (): ProfileEntry[] => [entry({})];
 
+const NAME = /^[\u4e00-\u9fa5·]{2,5}$/;
+const TITLE_LINES = /^(?:个人简历|简历|求职简历|RESUME|CV)$/i;
+const LABELS = new Set(['姓名', '性别', '年龄', '民族', '籍贯', '电话', '手机', '联系电话', '邮箱', '电子邮箱', '出生年月', '出生日期', '生日',
+  '求职意向', '应聘岗位', '意向岗位', '目标岗位', '应聘职位', '求职岗位', '意向城市', '期望城市', '工作城市', '期望地点', '期望薪资',
+  '期望薪酬', '薪资要求', '政治面貌', '现居', '学历', ...HEADINGS.keys()]);
+
+const MOBILE = /(?<!\d)(?:\+?86[\s-]?)?(1[3-9]\d)[\s-]?(\d{4})[\s-]?(\d{4})(?!\d)/;
+
 /** A resume profile read from resume text by rules. */
 export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
-  const all = lines(text);
+  const all = resumeLines(text);
+  const flat = all.join('\n');
   const blocks = new Map<Section, string[]>();
   let section: Section = 'basic';
   for (const line of all) {
@@ -78,18 +131,30 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
     }
     blocks.set(section, [...(blocks.get(section) ?? []), line]);
   }
-  const labelled = (labels: string) => new RegExp(`(?:${labels})\\s*[:：]\\s*([^\\s|｜,，;；]{1,40})`).exec(text)?.[1] ?? '';
-  const firstLine = all[0] ?? '';
-  const name = labelled('姓名') || (/^[\u4e00-\u9fa5·]{2,5}$/.test(firstLine) ? firstLine : '');
-  const birth = /(\d{4})\s*[年./-]\s*(\d{1,2})\s*[月./-]\s*(\d{1,2})?\s*日?\s*(?:出生|生)?/.exec(labelled('出生日期|出生年月|生日') || '');
+  // "姓名：张三", or a table's cells "姓名 张三"; a neighbouring label is no value.
+  const labelled = (labels: string): string => {
+    for (const match of flat.matchAll(new RegExp(`(?:${labels})(?:[ \\t]*[:：][ \\t]*|\\s+)([^\\s|｜,，;；:：]{1,40})`, 'g'))) {
+      if (!LABELS.has(match[1])) return match[1];
+    }
+    return '';
+  };
+  const firstName = (blocks.get('basic') ?? []).filter((line) => !TITLE_LINES.test(line)).slice(0, 1)
+    .map((line) => line.split(SEPARATORS)[0]).find((word) => NAME.test(word) && !LABELS.has(word));
+  const name = labelled('姓名') || (firstName ?? '');
+  const birth = /(\d{4})\s*[年./-]\s*(\d{1,2})(?:\s*[月./-]\s*(\d{1,2})?)?/.exec(labelled('出生日期|出生年月|生日'));
+  const mobile = MOBILE.exec(flat);
   const skills = [...(blocks.get('skills') ?? [])];
-  const found = findSkills(text);
+  const found = findSkills(flat);
   const honors = (blocks.get('honors') ?? []).flatMap((line) => line.split(/[、，,；;]/)).map((item) => item.trim()).filter(Boolean).slice(0, 20);
+  const entriesOf = (key: Section) => {
+    const read = blocks.has(key) ? readEntries(key, blocks.get(key)!) : [];
+    return read.length ? read : blankEntries();
+  };
   return {
     name,
-    mobile: /(?<!\d)1[3-9]\d{9}(?!\d)/.exec(text)?.[0] ?? fallbackMobile,
-    email: /[\w.+-]+@[\w-]+(?:\.[\w-]+)+/.exec(text)?.[0] ?? '',
-    gender: /性别\s*[:：]?\s*男|(?:^|[\s|｜,，])男(?:[\s|｜,，]|$)/m.test(text) ? '男' : /性别\s*[:：]?\s*女|(?:^|[\s|｜,，])女(?:[\s|｜,，]|$)/m.test(text) ? '女' : '',
+    mobile: mobile ? mobile.slice(1, 4).join('') : fallbackMobile,
+    email: /[\w.+-]+@[\w-]+(?:\.[\w-]+)+/.exec(flat)?.[0] ?? '',
+    gender: /性别\s*[:：]?\s*男|(?:^|[\s|｜,，])男(?:[\s|｜,，]|$)/m.test(flat) ? '男' : /性别\s*[:：]?\s*女|(?:^|[\s|｜,，])女(?:[\s|｜,，]|$)/m.test(flat) ? '女' : '',
     birthdate: birth ? `${birth[1]}-${birth[2].padStart(2, '0')}-${(birth[3] ?? '1').padStart(2, '0')}` : '',
     work_years: '',
     avatar: '',
@@ -97,10 +162,10 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
     intended_city: labelled('意向城市|期望城市|工作城市|期望地点'),
     expected_salary: labelled('期望薪资|期望薪酬|薪资要求'),
     available_date: '',
-    education: blocks.has('education') ? readEntries('education', blocks.get('education')!) : blankEntries(),
-    work: blocks.has('work') ? readEntries('work', blocks.get('work')!) : blankEntries(),
-    internship: blocks.has('internship') ? readEntries('internship', blocks.get('internship')!) : blankEntries(),
-    projects: blocks.has('projects') ? readEntries('projects', blocks.get('projects')!) : blankEntries(),
+    education: entriesOf('education'),
+    work: entriesOf('work'),
+    internship: entriesOf('internship'),
+    projects: entriesOf('projects'),
     honors,
     summary: (blocks.get('summary') ?? []).join('\n'),
     custom_fields:
@@ -110,17 +175,20 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
   };
 }
 
-/** The report of AI resume analysis; the text is the JSON of the stored profile, or plain resume text. */
-export function analyzeResume(text: string): ResumeAnalysisReport {
-  let profile: StoredProfile | null = null;
+function storedProfile(text: string): StoredProfile | null {
   try {
     const parsed: unknown = JSON.parse(text);
-    if (typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed)) profile = parsed as StoredProfile;
+    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as StoredProfile) : null;
   } catch {
-    profile = null;
+    return null;
   }
-  const body = profile ? profileText(profile) : text;
-  const complete = profile ? completeness(profile) : clamp(body.length / 15);
+}
+
+/** The report of AI resume analysis; the text is the JSON of the stored profile, or plain resume text. */
+export function analyzeResume(text: string): ResumeAnalysisReport {
+  const profile: StoredProfile = storedProfile(text) ?? { ...smartFill(text) };
+  const body = profileText(profile);
+  const complete = completeness(profile);
   const work = entries(profile, 'work_entries', 'work', 'experience');
   const projects = entries(profile, 'project_entries', 'projects');
   const details = [...work, ...projects].map((item) => item.content).join('\n');

@@ -31,6 +31,18 @@ export function findSkills(text: string): string[] {
   return found.filter((word) => !found.some((other) => other !== word && other.toLowerCase().includes(word.toLowerCase())));
 }
 
+// The people a job works with ("与产品、设计、后端协作", "配合测试同学") are no skills it asks for.
+const TEAM = '(?:产品|设计|后端|前端|测试|运营|算法|数据|运维|研发|开发|市场|销售|业务|交互|视觉|技术|客服|UI|UX|QA)';
+const PEOPLE = '(?:经理|工程师|师|团队|同学|同事|部门|人员)';
+const teams = (people: string) => `${TEAM}${people}(?:\\s*(?:、|，|,|/|和|及|以及|与)\\s*${TEAM}${people})*\\s*等?(?:团队|部门)?`;
+const COLLABORATORS = new RegExp(
+  `(?:与|和|跟|同)\\s*${teams(`${PEOPLE}?`)}\\s*(?:紧密|密切|高效)?(?:协作|合作|配合|沟通|对接|协同|联调)|(?:配合|协同|协助)\\s*${teams(PEOPLE)}`,
+  'g',
+);
+
+/** Skills a job description asks for: the known words found outside its lists of collaborators. */
+export const jdSkills = (text: string): string[] => findSkills(text.replace(COLLABORATORS, ' '));
+
 export const containsWord = (text: string, word: string): boolean => {
   const entry = WORD_PATTERNS.find((candidate) => candidate.word === word);
   return entry ? entry.pattern.test(text) : text.toLowerCase().includes(word.toLowerCase());
@@ -66,6 +78,9 @@ export const structureMarks = (text: string): number => STRUCTURE_WORDS.filter((
 
 const ACTION_WORDS = ['负责', '主导', '设计', '实现', '优化', '推动', '搭建', '协调', '完成', '提升', '降低', '分析', '带领', '落地', '上线'];
 export const actionMarks = (text: string): number => ACTION_WORDS.filter((word) => text.includes(word)).length;
+
+/** A clause without the punctuation that ends it in a list ("熟悉 React；" → "熟悉 React"). */
+export const clause = (text: string): string => text.replace(/[\s；;，,。.、：:！!？?]+$/, '');
 
 /** A short excerpt for quoting a user's text back. */
 export const excerpt = (text: string, length = 24): string => {

@@ -1,8 +1,10 @@
+import { documentText } from '../../../interface/resumes/files/pageText.ts';
+
 const MAX_PAGES = 30;
 const TIME_LIMIT_MS = 15000;
 
 /**
- * Text of the first 30 pages of a PDF, pages separated by line feeds. A PDF that cannot be read
+ * Text of the first 30 pages of a PDF, read as the page reads it. A PDF that cannot be read
  * (corrupt, encrypted, no text layer) gives empty text: the upload itself stays valid.
  */
 const loadReader = () => import('pdfjs-dist/legacy/build/pdf.mjs');
@@ -28,12 +30,7 @@ export async function pdfText(bytes: Buffer): Promise<string> {
   });
   const read = (async () => {
     const document = await task.promise;
-    const pages: string[] = [];
-    for (let number = 1; number <= Math.min(document.numPages, MAX_PAGES); number += 1) {
-      const content = await (await document.getPage(number)).getTextContent();
-      pages.push(content.items.map((item) => ('str' in item ? item.str : '')).join(' '));
-    }
-    return pages.join('\n').trim();
+    return (await documentText(document, MAX_PAGES)).trim();
   })().catch(() => '');
   try {
     return await Promise.race([read, timeout]);

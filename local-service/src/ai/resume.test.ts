@@ -1,0 +1,81 @@
+import { describe, expect, it } from 'vitest';
+import type { ResumeProfile } from '../../../interface/service/records.ts';
+import { withIdeographs } from './radicals.ts';
+import { analyzeResume, smartFill } from './resume.ts';
+
+const dated = (name: string, role: string, start: string, end: string) =>
+  expect.objectContaining({ name, role, start_date: start, end_date: end });
+
+// pdf.js text: an even run of spaces ends a line, an odd run of three is a gap within it.
+const CASES: Array<[string, string, Partial<Record<keyof ResumeProfile, unknown>>]> = [
+  ['typed lines', '张三\n电话：13912345678\n工作经历\n2019.07 - 至今 星河科技 前端工程师\n负责组件库\n项目经历\n2021.03-2022.01 可视化平台 技术负责人', {
+    name: '张三', mobile: '13912345678',
+    work: [expect.objectContaining({ name: '星河科技', role: '前端工程师', start_date: '2019-07-01', end_date: '', content: '负责组件库' })],
+    projects: [dated('可视化平台', '技术负责人', '2021-03-01', '2022-01-01')],
+  }],
+  ['a pdf.js page in one line', '张三  电话：139 1234 5678   邮箱：z@example.com  教育背景  复旦大学   计算机科学   本科   2015.09 - 2019.06  工作经历  星河科技   前端工程师   2019.07 -   至今  负责组件库，性能提升 40%  优化构建  乐游网络   实习生   2018.07 - 2019.06  参与活动页开发', {
+    name: '张三', mobile: '13912345678', email: 'z@example.com',
+    education: [expect.objectContaining({ name: '复旦大学', secondary: '计算机科学', role: '本科', start_date: '2015-09-01' })],
+    work: [
+      expect.objectContaining({ name: '星河科技', role: '前端工程师', start_date: '2019-07-01', content: '负责组件库，性能提升 40%\n优化构建' }),
+      expect.objectContaining({ name: '乐游网络', role: '实习生', end_date: '2019-06-01', content: '参与活动页开发' }),
+    ],
+  }],
+  ['radicals in headings and names, split by pdf.js', '王 ⼩ 明  ⼯ 作经历  2020.01 ‒ 2021.12   ⻘ 云科技   产品经理  项 ⽬ 经历  2021.03 – 2021.09   ⽤ ⼾ 增 ⻓ 平台   负责 ⼈', {
+    name: '王小明',
+    work: [dated('青云科技', '产品经理', '2020-01-01', '2021-12-01')],
+    projects: [dated('用户增长平台', '负责人', '2021-03-01', '2021-09-01')],
+  }],
+  ['dates first, names on the lines after', '李雷  工作经历  2019.07-至今  星河科技  前端工程师  负责组件库建设，覆盖 30 个业务。  2017.07-2019.06  乐游网络  前端开发  参与活动页开发。', {
+    work: [
+      expect.objectContaining({ name: '星河科技', role: '前端工程师', content: '负责组件库建设，覆盖 30 个业务。' }),
+      expect.objectContaining({ name: '乐游网络', role: '前端开发', start_date: '2017-07-01', content: '参与活动页开发。' }),
+    ],
+  }],
+  ['names above their dates', '韩梅梅  教育经历  北京大学  法学 · 硕士  2016.09 - 2019.06  清华大学  法学 · 本科  2012.09 - 2016.06', {
+    education: [
+      expect.objectContaining({ name: '北京大学', secondary: '法学', role: '硕士', start_date: '2016-09-01' }),
+      expect.objectContaining({ name: '清华大学', secondary: '法学', role: '本科', end_date: '2016-06-01' }),
+    ],
+  }],
+  ['a table of labels and values', '个人简历  姓名   赵六   性别   女  出生年月   1995.04   联系电话   +86 137-0000-1234  求职意向   数据分析师  期望薪资   20K', {
+    name: '赵六', gender: '女', birthdate: '1995-04-01', mobile: '13700001234', target_title: '数据分析师', expected_salary: '20K',
+  }],
+  ['an empty cell leaves its label without a value', '姓名   性别   男  联系电话   13700001234', { name: '', gender: '男' }],
+  ['a heading inside a single-spaced line', '孙七 电话：13800002222 工作经历 2020.03-至今 云帆科技 运维工程师 负责集群运维', {
+    work: [expect.objectContaining({ name: '云帆科技', role: '运维工程师', start_date: '2020-03-01' })],
+  }],
+  ['no sections at all', '一段没有标题也没有日期的自我描述文字，只写了兴趣爱好和性格特点。', {
+    name: '', work: [expect.objectContaining({ name: '', content: '' })],
+  }],
+];
+
+describe('smart-fill by rules', () => {
+  it.each(CASES)('reads %s', (_case, text, expected) => {
+    expect(smartFill(text, '13000000000')).toMatchObject(expected);
+  });
+
+  it('falls back to the account mobile only where the text holds none', () => {
+    expect(smartFill('张三\n工作经历\n2019.07 - 至今 星河科技 前端工程师', '13000000000').mobile).toBe('13000000000');
+  });
+
+  it('analyses plain resume text by the profile read from it', () => {
+    const report = analyzeResume('张三  工作经历  星河科技   前端工程师   2019.07 - 至今  负责组件库，性能提升 40%  项目经历  可视化平台   负责人   2021.03 - 2022.01');
+    expect(report.issues).not.toContain('缺少工作或项目经历');
+    expect(report.highlights).toContain('经历描述中包含量化数据');
+  });
+});
+
+describe('radicals in PDF text', () => {
+  it.each([
+    ['⼯ 作经历', '工作经历'],
+    ['技能特 ⻓', '技能特长'],
+    ['⽤ ⼾ 研究', '用户研究'],
+    ['建设， ⽇ 均', '建设，日均'],
+    ['1997年3 ⽉', '1997年3 月'],
+    ['时间   ⾄ 今', '时间   至今'],
+    ['复旦大学 计算机', '复旦大学 计算机'],
+  ])('%s reads as %s', (text, expected) => {
+    expect(withIdeographs(text)).toBe(expected);
+  });
+});
