@@ -3,7 +3,7 @@ import { useRef, useState } from 'react';
 import { ChartNoAxesCombined, LoaderCircle, Sparkles } from 'lucide-react';
 import { askConfirm } from '../platform';
 import { SessionStore } from '../service';
-import type { ResumeAnalysisReport } from '../service/records';
+import type { RecordId, ResumeAnalysisReport } from '../service/records';
 import type { PageProps } from '../shell/pageTypes';
 import { SectionHeader } from '../shell/widgets';
 import { ResumeEditor } from './editor/ResumeEditor';
@@ -11,20 +11,22 @@ import { ResumeFilesPanel } from './files';
 import { EDITOR_SCROLL_DELAY_MS, analyseResume } from './optimization/analysis';
 import { OrderDialog } from './optimization/OrderDialog';
 import { ReportDialog } from './optimization/ReportDialog';
+import { createProfileWrites } from './profileWrites';
 import './resumes.css';
-
-// While the user has no job, the layout rebuilds the page during every reload; the report shown
-// right before the reload that follows an analysis must outlive that rebuild.
-let shownReport: ResumeAnalysisReport | null = null;
 
 export function ResumePage({ resumes, reload, fail, go }: PageProps) {
   const current = resumes[0] ?? null;
   const userMobile = SessionStore.user()?.mobile ?? '';
   const [busy, setBusy] = useState(false);
-  const [report, setReport] = useState<ResumeAnalysisReport | null>(() => shownReport);
+  const [report, setReport] = useState<ResumeAnalysisReport | null>(null);
   const [ordering, setOrdering] = useState(false);
   const [fillCount, setFillCount] = useState(0);
+  const [writes] = useState(createProfileWrites);
+  // The resume the editor's own first save created: the editor already holds its content (and
+  // what was typed while it was being created), so it is not rebuilt from the stored copy.
+  const [createdId, setCreatedId] = useState<RecordId | null>(null);
   const editorSection = useRef<HTMLElement>(null);
+  const editorResume = current && (createdId === null || String(current.id) !== String(createdId)) ? String(current.id) : 'none';
 
   const openEditor = () => {
     void go('resume').then(() =>
@@ -32,12 +34,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
     );
   };
 
-  const showReport = (shown: ResumeAnalysisReport | null) => {
-    shownReport = shown;
-    setReport(shown);
-  };
-
-  const analyse = () => analyseResume({ current, askConfirm, openEditor, setBusy, showReport, reload, fail });
+  const analyse = () => analyseResume({ current, askConfirm, openEditor, setBusy, showReport: setReport, reload, fail });
 
   return (
     <div className="resume-page">
@@ -57,6 +54,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
           setBusy={setBusy}
           reload={reload}
           fail={fail}
+          replaceProfile={writes.replace}
           onProfileFilled={() => setFillCount((count) => count + 1)}
         />
         <section className="panel resume-services">
@@ -81,11 +79,13 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
       </div>
       <section className="resume-editor-section" ref={editorSection}>
         <ResumeEditor
-          key={`${current?.id ?? 'none'}:${fillCount}`}
+          key={`${editorResume}:${fillCount}`}
           resume={current}
           userMobile={userMobile}
+          writes={writes}
           reload={reload}
           fail={fail}
+          onCreated={setCreatedId}
         />
       </section>
       {busy && (
@@ -93,7 +93,7 @@ export function ResumePage({ resumes, reload, fail, go }: PageProps) {
           <LoaderCircle size={16} className="spin" aria-hidden="true" />正在处理简历…
         </div>
       )}
-      {report && <ReportDialog report={report} onClose={() => showReport(null)} />}
+      {report && <ReportDialog report={report} onClose={() => setReport(null)} />}
       {ordering && <OrderDialog userMobile={userMobile} fail={fail} onClose={() => setOrdering(false)} />}
     </div>
   );

@@ -3,8 +3,9 @@ import { useState } from 'react';
 import { LoaderCircle, Sparkles } from 'lucide-react';
 import { SectionHeader } from '../../shell/widgets';
 import { failureText } from '../../service';
-import type { CustomField, ProfileEntry, ResumeProfile, ResumeRecord } from '../../service/records';
+import type { CustomField, ProfileEntry, RecordId, ResumeProfile, ResumeRecord } from '../../service/records';
 import { ENTRY_SECTIONS, profileCompleteness, readProfile, type EntrySectionKey } from '../profile';
+import type { ProfileWrites } from '../profileWrites';
 import { FILL_FAILURE_PREFIX, NO_RESUME, fillText, smartFill } from './aiFill';
 import { BasicInfoPanel } from './BasicInfoPanel';
 import { EntryListPanel } from './EntryListPanel';
@@ -18,18 +19,24 @@ import { useProfileSaving } from './useProfileSaving';
 export interface ResumeEditorProps {
   resume: ResumeRecord | null;
   userMobile: string;
+  /** The page's one road for profile writes, shared with parse-and-fill. */
+  writes: ProfileWrites;
   reload: () => Promise<void>;
   fail: (message: string) => void;
+  /** Called when the first save of an editor without a resume has created one. */
+  onCreated: (id: RecordId) => void;
 }
 
-export function ResumeEditor({ resume, userMobile, reload, fail }: ResumeEditorProps) {
+export function ResumeEditor({ resume, userMobile, writes, reload, fail, onCreated }: ResumeEditorProps) {
   const [profile, setProfile] = useState<ResumeProfile>(() => readProfile(resume?.parsed_data, userMobile));
   const [filling, setFilling] = useState(false);
   const { status, setStatus, manualSaving, saveNow } = useProfileSaving({
     resumeId: resume?.id ?? null,
     profile,
+    writes,
     reload,
     fail,
+    onCreated,
   });
   const completeness = profileCompleteness(profile);
 

@@ -1,18 +1,19 @@
 // Saves one at a time: while a save is under way, later requests wait and only the newest content
-// is sent next, so an older save can never land after a newer one.
+// is sent next, so an older save can never land after a newer one. Every request carried by one
+// send gets that send's answer.
 
-export interface SerialSaver<T> {
-  save(value: T): Promise<void>;
+export interface SerialSaver<T, R> {
+  save(value: T): Promise<R>;
 }
 
-interface Waiting<T> {
+interface Waiting<T, R> {
   value: T;
-  settlers: Array<{ resolve: () => void; reject: (error: unknown) => void }>;
+  settlers: Array<{ resolve: (result: R) => void; reject: (error: unknown) => void }>;
 }
 
-export function createSerialSaver<T>(send: (value: T) => Promise<void>): SerialSaver<T> {
+export function createSerialSaver<T, R = void>(send: (value: T) => Promise<R>): SerialSaver<T, R> {
   let running = false;
-  let waiting: Waiting<T> | null = null;
+  let waiting: Waiting<T, R> | null = null;
 
   const pump = () => {
     if (running || !waiting) return;
@@ -22,7 +23,7 @@ export function createSerialSaver<T>(send: (value: T) => Promise<void>): SerialS
     Promise.resolve()
       .then(() => send(job.value))
       .then(
-        () => job.settlers.forEach((settler) => settler.resolve()),
+        (result) => job.settlers.forEach((settler) => settler.resolve(result)),
         (error: unknown) => job.settlers.forEach((settler) => settler.reject(error)),
       )
       .finally(() => {
@@ -33,7 +34,7 @@ export function createSerialSaver<T>(send: (value: T) => Promise<void>): SerialS
 
   return {
     save(value) {
-      return new Promise<void>((resolve, reject) => {
+      return new Promise<R>((resolve, reject) => {
         if (waiting) {
           waiting.value = value;
           waiting.settlers.push({ resolve, reject });

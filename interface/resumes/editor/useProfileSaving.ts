@@ -1,9 +1,11 @@
 // Autosave 800 ms after the last change, manual save, one save at a time (newest content last),
-// and a pending change saved when the editor goes away.
+// and a pending change saved when the editor goes away. Saves go through the page's profile
+// writes, so none lands over a profile that parse-and-fill stored after this editor opened.
 import { useEffect, useRef, useState } from 'react';
 import { failureText, post } from '../../service';
 import type { RecordId, ResumeProfile, ResumeRecord } from '../../service/records';
 import { isObject } from '../profile';
+import type { ProfileWrites } from '../profileWrites';
 import { createSerialSaver } from './serialSaver';
 
 export const AUTOSAVE_DELAY_MS = 800;
@@ -18,34 +20,45 @@ function clock(now = new Date()): string {
 interface SavingOptions {
   resumeId: RecordId | null;
   profile: ResumeProfile;
+  writes: ProfileWrites;
   reload: () => Promise<void>;
   fail: (message: string) => void;
+  /** The resume that this editor's first save created. */
+  onCreated: (id: RecordId) => void;
 }
 
-export function useProfileSaving({ resumeId, profile, reload, fail }: SavingOptions) {
+export function useProfileSaving({ resumeId, profile, writes, reload, fail, onCreated }: SavingOptions) {
   const [status, setStatus] = useState(INITIAL_STATUS);
   const [manualSaving, setManualSaving] = useState(false);
   const target = useRef(resumeId);
   const latest = useRef(profile);
   const observed = useRef(profile);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const callbacks = useRef({ reload, fail });
-  callbacks.current = { reload, fail };
+  const callbacks = useRef({ reload, fail, onCreated });
+  callbacks.current = { reload, fail, onCreated };
   latest.current = profile;
 
-  const [saver] = useState(() =>
-    createSerialSaver<ResumeProfile>(async (value) => {
+  const [saver] = useState(() => {
+    const openedAt = writes.version();
+    const write = async (value: ResumeProfile) => {
       const id = target.current;
       if (id !== null) {
         await post(`resumes/${encodeURIComponent(String(id))}/update-profile/`, { parsed_data: value });
-      } else {
-        const created = await post<Partial<ResumeRecord> | null>('resumes/create-online/', { parsed_data: value });
-        // Later saves of this editor go to the created resume instead of creating another one.
-        if (isObject(created) && created.id !== undefined && created.id !== null) target.current = created.id as RecordId;
+        return;
       }
-      await callbacks.current.reload();
-    }),
-  );
+      const created = await post<Partial<ResumeRecord> | null>('resumes/create-online/', { parsed_data: value });
+      // Later saves of this editor go to the created resume instead of creating another one.
+      if (isObject(created) && created.id !== undefined && created.id !== null) {
+        target.current = created.id as RecordId;
+        callbacks.current.onCreated(target.current);
+      }
+    };
+    return createSerialSaver<ResumeProfile, boolean>(async (value) => {
+      const sent = await writes.save(openedAt, () => write(value));
+      if (sent) await callbacks.current.reload();
+      return sent;
+    });
+  });
 
   const save = (kind: SaveKind, value: ResumeProfile) => {
     if (kind === 'manual') setManualSaving(true);
@@ -53,7 +66,9 @@ export function useProfileSaving({ resumeId, profile, reload, fail }: SavingOpti
     return saver
       .save(value)
       .then(
-        () => setStatus(`${kind === 'manual' ? '手动保存成功' : '已自动保存'} ${clock()}`),
+        (sent) => {
+          if (sent) setStatus(`${kind === 'manual' ? '手动保存成功' : '已自动保存'} ${clock()}`);
+        },
         (error: unknown) => {
           setStatus('保存失败');
           callbacks.current.fail(failureText(error));

@@ -10,7 +10,10 @@ afterEach(cleanup);
 const uploaded: ResumeRecord = { id: 5, name: '简历.pdf', file_type: 'pdf', file_url: 'http://127.0.0.1:9/a.pdf', status: 'uploaded' };
 
 function panel(resume: ResumeRecord | null, busy = false) {
-  const props = { resume, busy, setBusy: vi.fn(), reload: vi.fn(async () => {}), fail: vi.fn(), onProfileFilled: vi.fn() };
+  const props = {
+    resume, busy, setBusy: vi.fn(), reload: vi.fn(async () => {}), fail: vi.fn(),
+    replaceProfile: vi.fn(async (send: () => Promise<unknown>) => { await send(); }), onProfileFilled: vi.fn(),
+  };
   render(<ResumeFilesPanel {...props} />);
   return props;
 }

@@ -3,7 +3,7 @@ import { Eye, FileText, Sparkles, Upload } from 'lucide-react';
 import { failureText } from '../../service';
 import type { ResumeRecord, StoredProfile } from '../../service/records';
 import { resumeStatusText } from './address';
-import { parseAndFill } from './parseAndFill';
+import { parseAndFill, type ReplaceProfile } from './parseAndFill';
 import { ResumePreviewDialog } from './ResumePreviewDialog';
 import { uploadResume } from './upload';
 import './files.css';
@@ -18,11 +18,13 @@ export interface ResumeFilesPanelProps {
   setBusy: (busy: boolean) => void;
   reload: () => Promise<void>;
   fail: (message: string) => void;
+  /** Stores the filled profile in turn with the online editor's saves. */
+  replaceProfile: ReplaceProfile;
   /** Called after a successful parse-and-fill, once the lists were reloaded. */
   onProfileFilled: (profile: StoredProfile) => void;
 }
 
-export function ResumeFilesPanel({ resume, busy, setBusy, reload, fail, onProfileFilled }: ResumeFilesPanelProps) {
+export function ResumeFilesPanel({ resume, busy, setBusy, reload, fail, replaceProfile, onProfileFilled }: ResumeFilesPanelProps) {
   const picker = useRef<HTMLInputElement>(null);
   const [previewing, setPreviewing] = useState(false);
 
@@ -45,7 +47,7 @@ export function ResumeFilesPanel({ resume, busy, setBusy, reload, fail, onProfil
   async function fill(current: ResumeRecord) {
     setBusy(true);
     try {
-      const profile = await parseAndFill(current);
+      const profile = await parseAndFill(current, replaceProfile);
       await reload();
       onProfileFilled(profile);
     } catch (error) {

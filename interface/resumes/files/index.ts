@@ -3,11 +3,12 @@
 //
 // The resume page renders the file panel and owns the one busy flag:
 //
-//   <ResumeFilesPanel resume={resumes[0] ?? null} busy={busy} setBusy={setBusy}
-//     reload={reload} fail={fail} onProfileFilled={() => setFilled((n) => n + 1)} />
+//   <ResumeFilesPanel resume={resumes[0] ?? null} busy={busy} setBusy={setBusy} reload={reload}
+//     fail={fail} replaceProfile={writes.replace} onProfileFilled={() => setFilled((n) => n + 1)} />
 //
 // `onProfileFilled(profile)` fires after a successful parse-and-fill, once the lists were reloaded;
 // the page uses it to create the online editor afresh (the profile passed is what was stored).
+// `replaceProfile` stores the filled profile in turn with the editor's saves (see ../profileWrites).
 // Failures go to `fail` already prefixed with "解析并填充失败：".
 //
 // Utilities: `resolveResumeAddress(file_url)` (against the service origin), `loadFileBytes(address)`,
@@ -15,7 +16,7 @@
 // `isPdfResume(resume)`, `resumeStatusText(status)`. pdf.js is loaded on first use.
 export { fileExtension, isPdfResume, resolveFileAddress, resumeStatusText } from './address';
 export { loadFileBytes } from './load';
-export { parseAndFill, parseTextSource, PARSE_FAILURE_PREFIX, OCR_MARKER } from './parseAndFill';
+export { parseAndFill, parseTextSource, PARSE_FAILURE_PREFIX, OCR_MARKER, type ReplaceProfile } from './parseAndFill';
 export { pdfPageImagesFromBytes, pdfTextFromBytes } from './pdf';
 export { extractPdfText, renderPdfPages, resolveResumeAddress } from './resumeFile';
 export { ResumeFilesPanel, RESUME_FILE_ACCEPT, type ResumeFilesPanelProps } from './ResumeFilesPanel';

@@ -31,21 +31,24 @@ function isFillableProfile(answer: unknown): answer is StoredProfile {
   return typeof answer === 'object' && answer !== null && !Array.isArray(answer) && Object.keys(answer).length > 0;
 }
 
-async function fill(resume: ResumeRecord): Promise<StoredProfile> {
+/** Stores a whole profile in turn with the online editor's saves (the page's profile writes). */
+export type ReplaceProfile = (send: () => Promise<unknown>) => Promise<void>;
+
+async function fill(resume: ResumeRecord, replaceProfile: ReplaceProfile): Promise<StoredProfile> {
   const source = parseTextSource(resume);
   if (source.kind === 'fail') throw new Error(source.message);
   const text = source.kind === 'text' ? source.text : await extractPdfText(source.address);
   if (text.trim().length < MIN_TEXT_LENGTH) throw new Error(TOO_LITTLE_PDF_TEXT);
   const answer = await post<unknown>('resumes/smart-fill/', { text });
   if (!isFillableProfile(answer)) throw new Error(NOTHING_TO_FILL);
-  await post(`resumes/${resume.id}/update-profile/`, { parsed_data: answer, parsed_text: text });
+  await replaceProfile(() => post(`resumes/${resume.id}/update-profile/`, { parsed_data: answer, parsed_text: text }));
   return answer;
 }
 
 /** Fills and stores the profile; a failure carries its text with the parse-and-fill prefix. */
-export async function parseAndFill(resume: ResumeRecord): Promise<StoredProfile> {
+export async function parseAndFill(resume: ResumeRecord, replaceProfile: ReplaceProfile): Promise<StoredProfile> {
   try {
-    return await fill(resume);
+    return await fill(resume, replaceProfile);
   } catch (error) {
     throw new Error(PARSE_FAILURE_PREFIX + failureText(error));
   }
