@@ -2,39 +2,16 @@
 // the human optimisation order.
 import type { Page } from '@playwright/test';
 import { api, apiSignIn, expect, signIn, test } from './fixtures';
-import { makePdf, RESUME_PAGES } from './pdfFixture';
-
-interface StoredResume {
-  id: number | string;
-  parsed_data?: Record<string, unknown> | null;
-}
+import { RESUME_PAGES } from './pdfFixture';
+import { addJob, openResumePage, panel, storedProfile, uploadPdf } from './resumePage';
 
 const SEVEN_ITEMS = {
   name: '李四', mobile: '13900000000', email: 'lisi@example.com', gender: '女',
   birthdate: '1996-03-01', target_title: '产品经理', intended_city: '杭州',
 };
 
-async function openResumePage(page: Page) {
-  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '我的简历' }).click();
-  await expect(page.getByRole('heading', { name: '在线编辑简历' })).toBeVisible();
-}
-
-function panel(page: Page, title: string) {
-  return page.locator('.resume-editor-panel').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
-}
-
-/** With a job in the lists the layout keeps the page while it reloads. */
-async function addJob(request: Parameters<typeof api>[0], token: string) {
-  await api(request, token, 'POST', 'jobs/', { title: '前端开发工程师', company: '星河科技', jd_text: '负责桌面端界面开发。' });
-}
-
 function dialogTitled(page: Page, title: string) {
   return page.getByRole('dialog').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
-}
-
-async function storedProfile(request: Parameters<typeof api>[0], token: string) {
-  const resumes = await api<StoredResume[]>(request, token, 'GET', 'resumes/');
-  return resumes[0]?.parsed_data ?? null;
 }
 
 test('writes a resume online with autosave after the typing stops and a manual save', async ({ page, request, mobile }) => {
@@ -65,8 +42,8 @@ test('writes a resume online with autosave after the typing stops and a manual s
   await expect.poll(() => saves.length).toBe(1);
   expect(saves[0].path).toBe('resumes/create-online/');
   await expect.poll(async () => (await storedProfile(request, token))?.name).toBe('张三');
-  // The page re-creates the editor for the new resume, from what was stored.
-  await expect(status).toHaveText('所有内容实时保存');
+  // The editor goes on with the resume it created.
+  await expect(status).toHaveText(/^已自动保存 \d{2}:\d{2}$/);
   await expect(page.getByPlaceholder('请输入姓名')).toHaveValue('张三');
 
   // Later saves go to the stored resume.
@@ -219,12 +196,7 @@ test('fills the editor from the uploaded PDF with AI', async ({ page, request, m
   await page.getByRole('button', { name: '从已上传简历 AI 填充' }).click();
   await expect(page.getByRole('alert')).toContainText('请先上传 PDF 或图片简历');
 
-  const pdf = await makePdf(RESUME_PAGES);
-  const upload = await request.post('/api/app/resumes/', {
-    headers: { Authorization: `JWT ${token}` },
-    multipart: { file: { name: 'resume.pdf', mimeType: 'application/pdf', buffer: pdf }, name: 'resume.pdf', file_type: 'pdf' },
-  });
-  expect(upload.ok()).toBe(true);
+  await uploadPdf(request, token, RESUME_PAGES);
   await page.reload();
   await openResumePage(page);
   await page.getByPlaceholder('请输入姓名').fill('张三');
@@ -236,6 +208,30 @@ test('fills the editor from the uploaded PDF with AI', async ({ page, request, m
   await expect.poll(async () => (await storedProfile(request, token))?.target_title).toBe('高级前端工程师');
   expect((await storedProfile(request, token))?.name).toBe('张三');
   await expect(page.getByTestId('resume-save-status')).toHaveText(/^已自动保存 \d{2}:\d{2}$/);
+});
+
+test('AI fill keeps the contact number, lists and honours the resume does not hold', async ({ page, request, mobile }) => {
+  const token = await apiSignIn(request, mobile);
+  await addJob(request, token);
+  await uploadPdf(request, token, ['姓名：王五\n邮箱：wangwu@example.com\n求职意向：产品经理\n熟悉 B 端产品规划与需求分析。']);
+  await signIn(page, mobile);
+  await openResumePage(page);
+  await page.getByPlaceholder('请输入联系电话').fill('13711112222');
+  await panel(page, '教育背景').getByPlaceholder('请输入学校名称').fill('北京大学');
+  const honorInput = panel(page, '荣誉证书').getByPlaceholder('例如：英语六级、PMP、一等奖学金');
+  await honorInput.fill('PMP');
+  await honorInput.press('Enter');
+
+  await page.getByRole('button', { name: '从已上传简历 AI 填充' }).click();
+  await expect(page.getByPlaceholder('请输入电子邮箱')).toHaveValue('wangwu@example.com');
+  await expect(page.getByPlaceholder('请输入求职岗位')).toHaveValue('产品经理');
+  await expect(page.getByPlaceholder('请输入联系电话')).toHaveValue('13711112222');
+  await expect(panel(page, '教育背景').getByPlaceholder('请输入学校名称')).toHaveValue('北京大学');
+  await expect(panel(page, '荣誉证书').locator('.resume-honor')).toHaveText([/PMP/]);
+  await expect.poll(async () => (await storedProfile(request, token))?.email).toBe('wangwu@example.com');
+  expect(await storedProfile(request, token)).toMatchObject({
+    mobile: '13711112222', honors: ['PMP'], education: [expect.objectContaining({ name: '北京大学' })],
+  });
 });
 
 test('orders a human optimisation with the form checks', async ({ page, request, mobile }) => {
