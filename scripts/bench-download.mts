@@ -2,7 +2,7 @@
 // The application's Base64 form beside the JSON-array form (the bench's own host build, which answers
 // the bytes as an array of integers), and the host's peak memory.
 import { randomBytes, randomUUID } from 'node:crypto';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 // The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver, until } = await import('../interface/e2e/desktop/webdriver.ts');
+const { TAG, descendants, hostPid, processes } = await import('../interface/e2e/desktop/processes.ts');
 type Session = Awaited<ReturnType<InstanceType<typeof Driver>['session']>>;
 
 const SIZE = 20 * 1024 * 1024;
@@ -32,40 +33,14 @@ await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
 const address = server.address();
 const url = `http://127.0.0.1:${typeof address === 'object' && address ? address.port : 0}/resume.pdf`;
 
-// The host process is the one carrying this run's tag in its environment.
+// The host is found by this run's tag in its environment.
 const tag = randomUUID();
-function hostPid(): number | undefined {
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (!readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('qurel-interview-assistant')) continue;
-      if (readFileSync(`/proc/${entry}/environ`, 'utf8').includes(`QUREL_BENCH_TAG=${tag}`)) return Number(entry);
-    } catch {
-      // the process ended while being looked at
-    }
-  }
-  return undefined;
-}
 const memoryKiB = (pid: number, field: 'VmRSS' | 'VmHWM') =>
   Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(new RegExp(`${field}:\\s+(\\d+)`))?.[1] ?? 0);
 
 // CPU time (ms) of the host and every process under it (web and network processes); load-independent.
-function cpuMs(root: number): number {
-  const stats = new Map<number, { parent: number; ticks: number }>();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const fields = readFileSync(`/proc/${entry}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
-      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {
-      // the process ended while being looked at
-    }
-  }
-  const inTree = (pid: number): boolean => pid === root || (pid > 1 && stats.has(pid) && inTree(stats.get(pid)!.parent));
-  let ticks = 0;
-  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
-  return ticks * 10;
-}
+const cpuMs = (root: number) =>
+  [...processes().filter((p) => p.pid === root), ...descendants(root)].reduce((ms, p) => ms + p.ticks * 10, 0);
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib: number) => (kib / 1024).toFixed(1);
@@ -127,13 +102,13 @@ async function openWindow(env: Record<string, string>, binary?: string): Promise
 
 const driver = await Driver.start();
 try {
-  const app = await openWindow({ QUREL_BENCH_TAG: tag });
+  const app = await openWindow({ [TAG]: tag });
   let base64Runs: Run[];
   let idleKiB: number;
   let peakKiB: number;
   let cpuPerRun: number;
   try {
-    const pid = await until(async () => hostPid(), 'the host process');
+    const pid = await until(async () => hostPid(tag), 'the host process');
     idleKiB = memoryKiB(pid, 'VmRSS');
     const cpuBefore = cpuMs(pid);
     base64Runs = [];

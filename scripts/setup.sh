@@ -8,7 +8,7 @@ apt_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libcurl4-openssl-dev libbrotli-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils imagemagick
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   chromium chromium-driver fonts-noto-cjk
   espeak-ng poppler-utils bc

@@ -46,9 +46,11 @@ export class Driver {
     readonly url: string,
   ) {}
 
-  static async start(): Promise<Driver> {
+  /** `target`: the inspector address (ip:port) of a host already running, to control it instead of starting one. */
+  static async start(target?: string): Promise<Driver> {
     const port = await freePort();
-    const child = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const args = [`--port=${port}`, ...(target ? [`--target=${target}`] : [])];
+    const child = spawn('WebKitWebDriver', args, { stdio: ['ignore', 'ignore', 'inherit'] });
     const driver = new Driver(child, `http://127.0.0.1:${port}`);
     await until(async () => ((await fetch(`${driver.url}/status`)).ok ? true : undefined), 'WebKitWebDriver');
     return driver;
@@ -79,6 +81,12 @@ export class Driver {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] } } },
     });
     return new Session(this, created.sessionId, statusFile);
+  }
+
+  /** A session on the host already running at the driver's target (see `start`). */
+  async attach(): Promise<Session> {
+    const created = await this.request<{ sessionId: string }>('POST', '/session', { capabilities: {} });
+    return new Session(this, created.sessionId, '');
   }
 
   async stop(): Promise<void> {

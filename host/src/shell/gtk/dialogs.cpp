@@ -9,8 +9,9 @@ namespace {
 using Answer = std::function<void(bool)>;
 
 void show_dialog(GtkWindow* parent, const std::string& title, const std::string& text, bool with_cancel,
-                 Answer answer) {
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                 Answer answer, bool modal = true) {
+    const auto flags = modal ? GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT : GTK_DIALOG_DESTROY_WITH_PARENT;
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(flags),
                                                with_cancel ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
                                                GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
@@ -55,6 +56,10 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
 void show_message_dialog(GtkWindow* parent, const std::string& title, const std::string& text,
                          std::function<void()> done) {
     show_dialog(parent, title, text, false, [done = std::move(done)](bool) { done(); });
+}
+
+void show_notice(GtkWindow* parent, const std::string& title, const std::string& text, std::function<void()> closed) {
+    show_dialog(parent, title, text, false, [closed = std::move(closed)](bool) { closed(); }, false);
 }
 
 void show_confirm_dialog(GtkWindow* parent, const std::string& title, const std::string& text,

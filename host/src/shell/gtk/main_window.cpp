@@ -21,6 +21,9 @@ constexpr const char* kButtonStyle = R"CSS(
 .qurel-window-buttons button:active { background-color: #9a9a9a; }
 )CSS";
 
+// Shown once the page has been loaded again after its web process died.
+constexpr const char* kPageRestarted = "页面意外退出，已重新加载。";
+
 bool navigation_allowed(std::string_view uri) {
     if (is_app_uri(uri)) return true;
     if (uri == "about:blank" || uri == "about:srcdoc") return true;
@@ -41,7 +44,8 @@ void install_button_style() {
 }  // namespace
 
 MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context,
-                       bridge::Downloader downloader) {
+                       bridge::Downloader downloader)
+    : title_(context.product_name), entry_uri_(std::string(kAppOrigin) + context.window.entry_path) {
     const WindowConfig& config = context.window;
     window_ = GTK_WINDOW(gtk_application_window_new(app));
     gtk_window_set_title(window_, config.title.c_str());
@@ -76,8 +80,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
 
     gtk_widget_show(GTK_WIDGET(view_));
     gtk_widget_show(overlay);
-    const std::string entry = std::string(kAppOrigin) + config.entry_path;
-    webkit_web_view_load_uri(view_, entry.c_str());
+    webkit_web_view_load_uri(view_, entry_uri_.c_str());
     gtk_window_present(window_);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
@@ -133,6 +136,7 @@ void MainWindow::connect_view_signals() {
     g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
     g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     // Zoom stays at 100 %: the page lays itself out for the window, not for a zoomed view.
     g_signal_connect(view_, "notify::zoom-level", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) {
                          if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
@@ -265,10 +269,19 @@ gboolean MainWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer
 
 void MainWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw) {
     auto* self = static_cast<MainWindow*>(raw);
-    if (event != WEBKIT_LOAD_STARTED) return;
-    // Subscriptions and pending answers belong to the page that is going away.
-    self->close_listeners_.clear();
-    if (self->transport_) self->transport_->page_changed();
+    if (event == WEBKIT_LOAD_STARTED) self->forget_page();
+}
+
+// Subscriptions and pending answers belong to the page that is going away.
+void MainWindow::forget_page() {
+    close_listeners_.clear();
+    if (transport_) transport_->page_changed();
+}
+
+void MainWindow::show_restart_notice() {
+    if (!window_ || restart_notice_open_) return;
+    restart_notice_open_ = true;
+    show_notice(window_, title_, kPageRestarted, [this] { restart_notice_open_ = false; });
 }
 
 gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -306,5 +319,17 @@ gboolean MainWindow::on_permission_request(WebKitWebView* view, WebKitPermission
 GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 void MainWindow::on_view_close(WebKitWebView*, gpointer raw) { static_cast<MainWindow*>(raw)->destroy(); }
+
+// The page died with its process (crash, out of memory): its close subscriptions would leave the close
+// button dead and the window blank. Start the app page afresh, out of the full screen it may have asked
+// for, and tell the user why it starts over.
+void MainWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer raw) {
+    auto* self = static_cast<MainWindow*>(raw);
+    self->forget_page();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !self->view_) return;
+    self->set_fullscreen(false);
+    webkit_web_view_load_uri(self->view_, self->entry_uri_.c_str());
+    self->show_restart_notice();
+}
 
 }  // namespace qurel::shell::gtk

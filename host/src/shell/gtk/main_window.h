@@ -43,6 +43,8 @@ private:
     void build_window_buttons(GtkWidget* overlay, const WindowConfig& config);
     void connect_view_signals();
     void deliver_close_requested();
+    void forget_page();
+    void show_restart_notice();
 
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
@@ -54,11 +56,15 @@ private:
     static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
     static void on_view_close(WebKitWebView*, gpointer self);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
 
     GtkWindow* window_ = nullptr;  // owned by GTK; null once destroyed
     WebKitWebView* view_ = nullptr;
     GtkWidget* buttons_ = nullptr;
     GObjectPtr<WebKitUserContentManager> content_;
+    std::string title_;
+    std::string entry_uri_;
+    bool restart_notice_open_ = false;
     GdkEventPtr last_press_;
     GdkWindowState window_state_ = GdkWindowState(0);
     std::set<int> close_listeners_;
