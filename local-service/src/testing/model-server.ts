@@ -11,6 +11,8 @@ export interface ReceivedRequest {
   /** The body parsed as JSON when it was sent as JSON, else null; `raw` holds the bytes either way. */
   json: unknown;
   raw: Buffer;
+  /** Settles when the connection of this request has closed: answered, or given up by the client. */
+  closed: Promise<void>;
 }
 
 export type Reply =
@@ -61,7 +63,8 @@ export async function startModelServer(): Promise<ModelServer> {
           json = null;
         }
       }
-      const received: ReceivedRequest = { method: request.method ?? 'GET', path, headers: request.headers, json, raw };
+      const closed = new Promise<void>((resolve) => response.once('close', resolve));
+      const received: ReceivedRequest = { method: request.method ?? 'GET', path, headers: request.headers, json, raw, closed };
       requests.push(received);
       const queued = queues.get(path)?.shift();
       const reply = queued ?? (await (responders.get(path) ?? (() => notScripted(path)))(received));

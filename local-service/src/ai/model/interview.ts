@@ -81,7 +81,11 @@ export async function interviewerTurn(
   answer: string,
   call: AiCall,
 ): Promise<{ message: string; script: ModelInterviewerScript } | Failure> {
-  if (script.done) return { message: AFTER_CLOSING, script };
+  if (script.done) {
+    // Answered without the model: nothing to charge.
+    call.report(0);
+    return { message: AFTER_CLOSING, script };
+  }
   const conversation: ConversationMessage[] = answer.trim() ? [...script.conversation, { role: 'user', content: answer }] : script.conversation;
   const { interview } = script;
   const job = interview.job ?? { id: '', title: interview.title, company: interview.company, jd_text: '' };
@@ -145,7 +149,10 @@ export async function reviewInterview(
   call: AiCall,
 ): Promise<{ score: number; review: InterviewReview } | Failure> {
   // Without a single answer there is nothing to judge: the fixed verdict costs no tokens.
-  if (!transcript.some((message) => message.role === 'user' && String(message.content ?? '').trim())) return reviewWithoutAnswers(job, transcript);
+  if (!transcript.some((message) => message.role === 'user' && String(message.content ?? '').trim())) {
+    call.report(0);
+    return reviewWithoutAnswers(job, transcript);
+  }
   const answer = await client.ask(reviewOperation, userMessage([block('岗位', jobData(job)), block('面试对话', conversationText(transcript))]), call);
   if (isFailure(answer)) return answer;
   const dimensions = REVIEW_DIMENSIONS.map(([key, title]) => ({
