@@ -209,3 +209,92 @@ test('a two-turn smart-answer conversation carries the first turn', async ({ pag
   expect(bodies[1].history[1].content.length).toBeGreaterThan(0);
   expect(firstAnswer.length).toBeGreaterThan(0);
 });
+
+test('a stored choice of a deleted job shows as no choice and the last job can be picked', async ({ page, request, mobile }) => {
+  const { token } = await prepare(page, request, mobile, false);
+  const other = await api<{ id: number | string }>(request, token, 'POST', 'jobs/', {
+    title: '数据分析师', company: '岛屿数据', salary: '', experience: '', education: '', jd_text: '负责指标体系建设', source: 'paste',
+  });
+  await page.reload();
+  page.on('dialog', (dialog) => void dialog.accept());
+  await nav(page, '岗位管理').click();
+  const otherRow = page.locator('.job-row').filter({ hasText: '数据分析师' });
+  await otherRow.getByRole('button', { name: '岗位匹配度分析' }).click();
+  await expect(page.getByRole('combobox', { name: '选择岗位' })).toHaveValue(String(other.id));
+
+  await nav(page, '岗位管理').click();
+  await otherRow.getByRole('button', { name: '删除' }).click();
+  await expect(otherRow).toHaveCount(0);
+  await nav(page, '岗位匹配').click();
+  const select = page.getByRole('combobox', { name: '选择岗位' });
+  await expect(select).toHaveValue('');
+  await expect(select.locator('option:checked')).toHaveText('选择岗位');
+  const [left] = await api<Array<{ id: number | string }>>(request, token, 'GET', 'jobs/');
+  await select.selectOption(String(left.id));
+  await expect(select).toHaveValue(String(left.id));
+});
+
+test('a slow practice save closes only its own dialog', async ({ page, request, mobile }) => {
+  const { token, jobId } = await prepare(page, request, mobile, false);
+  for (const content of ['第一道：介绍一个你主导的项目', '第二道：如何做前端性能优化']) {
+    await api(request, token, 'POST', 'questions/', { job: Number(jobId), category: 'predicted', importance: 1, content, answer_guide: '' });
+  }
+  await page.reload();
+  let release: () => void = () => undefined;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route('**/practice/', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await nav(page, 'AI 面试题').click();
+  const dialog = dialogTitled(page, '面试题练习');
+  await page.locator('.question-row').filter({ hasText: '第一道' }).click();
+  await dialog.getByRole('textbox', { name: '我的回答' }).fill('我主导了组件库的建设。');
+  await dialog.getByRole('button', { name: '保存练习' }).click();
+  await expect(dialog.getByRole('button', { name: '正在保存…' })).toBeVisible();
+  await dialog.getByRole('button', { name: '关闭' }).click();
+
+  await page.locator('.question-row').filter({ hasText: '第二道' }).click();
+  await expect(dialog.getByRole('heading', { name: '第二道：如何做前端性能优化' })).toBeVisible();
+  const reloaded = page.waitForResponse((response) => response.url().endsWith('/api/app/questions/'));
+  release();
+  await reloaded;
+  await expect(page.locator('.question-row').filter({ hasText: '第一道' })).toContainText('已练习 1 次');
+  await expect(dialog.getByRole('heading', { name: '第二道：如何做前端性能优化' })).toBeVisible();
+});
+
+test('a failed new question is told inside its dialog', async ({ page, request, mobile }) => {
+  await prepare(page, request, mobile, false);
+  await nav(page, 'AI 面试题').click();
+  await page.getByRole('button', { name: '自己出题' }).click();
+  const dialog = dialogTitled(page, '新建面试题');
+  await dialog.getByRole('button', { name: '保存题目' }).click();
+  await expect(dialog.getByRole('alert')).toHaveText('请填写面试题目');
+  await dialog.getByPlaceholder('请输入你想练习的面试题').fill('长'.repeat(2001));
+  await dialog.getByRole('button', { name: '保存题目' }).click();
+  const alert = dialog.getByRole('alert');
+  await expect(alert).toHaveText('题目内容不能超过 2000 个字符');
+  await expect(alert).toBeInViewport();
+  await page.screenshot({ path: 'test-results/screens/training-new-question-failure.png' });
+});
+
+test('a long smart-answer conversation keeps answering', async ({ page, request, mobile, dev }) => {
+  test.setTimeout(240_000);
+  await prepare(page, request, mobile, true);
+  await dev.setQuota(mobile, { token_limit: 100_000_000 });
+  const refused: string[] = [];
+  page.on('response', (response) => {
+    if (response.url().includes('/smart-answer/') && response.status() !== 200) refused.push(response.url());
+  });
+  await nav(page, '岗位管理').click();
+  await page.getByRole('button', { name: '智能回答' }).first().click();
+  const input = page.getByPlaceholder('输入问题，支持连续追问');
+  const assistant = page.locator('.smart-message-assistant');
+  // 52 questions: from the 52nd on, the whole conversation would exceed the history the service takes.
+  for (let turn = 1; turn <= 52; turn += 1) {
+    await input.fill(`第 ${turn} 个问题：这个岗位还会追问什么？`);
+    await input.press('Enter');
+    await expect(assistant).toHaveCount(turn);
+  }
+  expect(refused).toEqual([]);
+});

@@ -1,4 +1,4 @@
-import { useId, type ReactNode } from 'react';
+import { useEffect, useId, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { X } from 'lucide-react';
 
@@ -14,6 +14,11 @@ export interface ModalProps {
 
 export function Modal({ title, children, onClose, className, error }: ModalProps) {
   const titleId = useId();
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  // A long dialog may be scrolled anywhere: bring a failure into view when it appears.
+  useEffect(() => {
+    if (error) errorLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [error]);
   return createPortal(
     <div
       className="modal-mask"
@@ -36,7 +41,7 @@ export function Modal({ title, children, onClose, className, error }: ModalProps
         </div>
         <div className="modal-body">{children}</div>
         {error ? (
-          <p className="error-line modal-error" role="alert">
+          <p ref={errorLine} className="error-line modal-error" role="alert">
             {error}
           </p>
         ) : null}
