@@ -27,7 +27,7 @@ export interface TestService {
 }
 
 export async function startService(overrides: Partial<ServiceConfig> = {}, options: BuildOptions = {}): Promise<TestService> {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-service-'));
+  const dataDir = overrides.dataDir ?? fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-service-'));
   const config: ServiceConfig = {
     port: 0,
     host: '127.0.0.1',

@@ -1,4 +1,7 @@
+import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type {
@@ -452,6 +455,41 @@ describe('the model provider with other endpoints', () => {
       expect(chat.format).toEqual({ type: 'json_object' });
       expect(chat.system).toContain('JSON Schema');
       expect(chat.system).toContain('"text"');
+    } finally {
+      await service.close();
+    }
+  });
+
+  it('carries an interview on when the service restarts with the other engine', async () => {
+    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-switch-'));
+    const withModel = { ai: { baseURL: model.baseURL, apiKey: KEY, model: MODEL, jsonMode: 'json_schema' as const } };
+    const turn = (service: TestService, token: string, id: unknown, answer: string) =>
+      service.call<InterviewReply>('POST', `interviews/${id}/reply/`, { answer }, token);
+
+    let service = await startService({ dataDir });
+    const token = await service.signIn('13500000004');
+    const job = (await service.call<JobRecord>('POST', 'jobs/', { title: '测试工程师', company: '', jd_text: JD }, token)).data;
+    const begunOffline = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    await turn(service, token, begunOffline.id, '');
+    await service.app.close();
+
+    service = await startService({ dataDir, ...withModel });
+    model.reset();
+    const continued = await turn(service, token, begunOffline.id, '我做过三年自动化测试，把回归时间从两天缩短到两小时。');
+    expect(continued.msg).toBe('success');
+    expect(continued.data.transcript).toHaveLength(3);
+    expect(model.requests).toHaveLength(0);
+
+    const begunWithModel = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    model.queue('/chat/completions', chatReply({ action: 'question', message: '你好，请先做个自我介绍。' }));
+    await turn(service, token, begunWithModel.id, '');
+    await service.app.close();
+
+    service = await startService({ dataDir });
+    try {
+      const offline = await turn(service, token, begunWithModel.id, '我做过三年自动化测试，把回归时间从两天缩短到两小时。');
+      expect(offline.msg).toBe('success');
+      expect(offline.data.transcript.map((message) => message.role)).toEqual(['assistant', 'user', 'assistant']);
     } finally {
       await service.close();
     }
