@@ -54,10 +54,11 @@ export function jobData(job: JobRecord | null): string {
 
 const SKIPPED_KEYS = new Set(['avatar', 'id']);
 
+/** Whether a value says anything: a photo or an identifier alone does not. */
 const filled = (value: unknown): boolean => {
   if (typeof value === 'string') return value.trim() !== '';
   if (Array.isArray(value)) return value.some(filled);
-  if (typeof value === 'object' && value !== null) return Object.values(value).some(filled);
+  if (typeof value === 'object' && value !== null) return Object.entries(value).some(([key, child]) => !SKIPPED_KEYS.has(key) && filled(child));
   return value !== null && value !== undefined;
 };
 
