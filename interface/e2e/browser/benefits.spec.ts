@@ -1,13 +1,12 @@
 import { api, expect, test } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
+import { answerPrompts, dialogTitled, openInterviewPage, startTextInterviewRunningOut } from './interviewFlow';
 
 test('quota used up at the first reply, bought through the dev payment, continues without reload', async ({ page, request, mobile, dev }) => {
   answerPrompts(page);
   const token = await openInterviewPage(page, request, mobile);
-  await dev.setQuota(mobile, { interview_minutes_remaining: 0 });
   await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
 
-  await startTextInterview(page);
+  await startTextInterviewRunningOut(page, dev, mobile);
   const quotaDialog = dialogTitled(page, '当前权益已用完');
   await expect(quotaDialog).toBeVisible();
   await expect(quotaDialog.getByText('本次面试已暂停，不会自动结束。购买权益后可以继续，或手动结束并生成复盘。')).toBeVisible();
@@ -29,23 +28,26 @@ test('quota used up at the first reply, bought through the dev payment, continue
   expect(order.status).toBe('pending');
   await dev.payOrder(order.id);
 
-  // The paid order lifts the pause: the quota dialog (and the payment dialog inside it) closes.
+  // The paid order lifts the pause: the quota dialog (and the payment dialog inside it) closes,
+  // and the opening question that never came is asked for again.
   await expect(quotaDialog).toBeHidden({ timeout: 8000 });
   await expect(payDialog).toBeHidden();
+  await expect(page.locator('.message-banner')).toContainText('支付成功，可以继续面试');
+  await expect(page.locator('.interview-room .interview-message').filter({ hasText: '自我介绍' })).toHaveCount(1);
+  await page.screenshot({ path: 'test-results/screens/interview-resumed-after-payment.png' });
   const field = page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
   await field.fill('我准备好了');
   await expect(page.getByRole('button', { name: '发送回答' })).toBeEnabled();
   await field.press('Enter');
   await expect(page.locator('.interview-room .interview-message-user')).toHaveCount(1);
-  await expect(page.locator('.interview-room .interview-message')).toHaveCount(2);
+  await expect(page.locator('.interview-room .interview-message')).toHaveCount(3);
   expect(await page.evaluate(() => (window as { __sameDocument?: boolean }).__sameDocument)).toBe(true);
 });
 
 test('a PRO user sees the monthly card as subscribed and cannot buy it', async ({ page, request, mobile, dev }) => {
   answerPrompts(page);
   await openInterviewPage(page, request, mobile);
-  await dev.setQuota(mobile, { interview_minutes_remaining: 0, member_level: 'pro' });
-  await startTextInterview(page);
+  await startTextInterviewRunningOut(page, dev, mobile, { member_level: 'pro' });
   const quotaDialog = dialogTitled(page, '当前权益已用完');
   const card = quotaDialog.getByRole('button', { name: /PRO 已订阅/ });
   await expect(card).toBeDisabled();

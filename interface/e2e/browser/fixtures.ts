@@ -20,6 +20,11 @@ async function envelope<T>(response: Awaited<ReturnType<APIRequestContext['post'
 /** Signs in through the login window and waits for the main layout. */
 export async function signIn(page: Page, mobile: string): Promise<void> {
   await page.goto('/');
+  await signInHere(page, mobile);
+}
+
+/** Signs in through the login window already shown, without loading the page again. */
+export async function signInHere(page: Page, mobile: string): Promise<void> {
   await page.getByPlaceholder('请输入手机号').fill(mobile);
   await page.getByRole('button', { name: '获取验证码' }).click();
   // A number that was signed in over the API a moment ago is told to wait; the fixed code still works.
@@ -70,7 +75,9 @@ export function devHelpers(request: APIRequestContext) {
   };
 }
 
-export const test = base.extend<{ mobile: string; dev: ReturnType<typeof devHelpers> }>({
+export type DevHelpers = ReturnType<typeof devHelpers>;
+
+export const test = base.extend<{ mobile: string; dev: DevHelpers }>({
   mobile: async ({}, use) => {
     await use(uniqueMobile());
   },

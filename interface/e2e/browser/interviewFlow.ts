@@ -1,5 +1,5 @@
 import type { APIRequestContext, Page } from '@playwright/test';
-import { api, apiSignIn, expect, signIn } from './fixtures';
+import { api, apiSignIn, expect, signIn, type DevHelpers } from './fixtures';
 
 export const JD = `岗位职责：
 1. 负责 Web 前端架构设计与性能优化；
@@ -27,6 +27,24 @@ export function answerPrompts(page: Page, answers: Record<string, boolean> = {})
     else void dialog.accept();
   });
   return seen;
+}
+
+type QuotaSettings = Parameters<DevHelpers['setQuota']>[1];
+
+/**
+ * Starts a text interview whose minutes run out right after it was created, before its opening
+ * question is asked (a used-up quota refuses the creation itself). Further quota settings go with it.
+ */
+export async function startTextInterviewRunningOut(page: Page, dev: DevHelpers, mobile: string, quota: QuotaSettings = {}): Promise<void> {
+  const creation = '**/api/app/interviews/';
+  await page.route(creation, async (route) => {
+    if (route.request().method() !== 'POST') return route.fallback();
+    const response = await route.fetch();
+    await dev.setQuota(mobile, { ...quota, interview_minutes_remaining: 0 });
+    await route.fulfill({ response });
+  });
+  await startTextInterview(page);
+  await page.unroute(creation);
 }
 
 export async function startTextInterview(page: Page): Promise<void> {
