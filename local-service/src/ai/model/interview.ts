@@ -46,7 +46,7 @@ const turnSchema = z.object({
 const turnOperation = {
   name: 'interviewer_turn',
   schema: turnSchema,
-  system: systemPrompt('模拟面试的面试官', [
+  system: systemPrompt('模拟面试官', [
     '你在对候选人进行一场真实感的模拟面试。依据岗位 JD 和候选人的简历提问，问题要具体，可以针对简历中的经历深入。',
     '每次只说一段话、只问一个问题，不要一次抛出多个问题，也不要替候选人回答。',
     '先用一句话自然地回应候选人刚才的回答（不要打分、不要长篇点评），再提出下一个问题。',
