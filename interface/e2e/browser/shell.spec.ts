@@ -95,3 +95,50 @@ test('a token the service rejects leads to the login window', async ({ page, mob
   await expect(page.getByRole('button', { name: '手机号登录' })).toBeVisible();
   expect(await page.evaluate(() => localStorage.getItem('qurel.desktop.accessToken'))).toBeNull();
 });
+
+test('the code button sends once while its request runs', async ({ page, mobile }) => {
+  const sent: string[] = [];
+  page.on('request', (r) => {
+    if (r.url().endsWith('/send_phone_sms_code/')) sent.push(r.url());
+  });
+  let release: () => void = () => undefined;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route('**/send_phone_sms_code/', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto('/');
+  await page.getByPlaceholder('请输入手机号').fill(mobile);
+  const button = page.getByRole('button', { name: '获取验证码' });
+  await button.click();
+  await expect(button).toBeDisabled();
+  await expect.poll(() => sent.length).toBe(1);
+  release();
+  await expect(page.getByRole('button', { name: /秒后重试/ })).toBeVisible();
+  expect(sent).toHaveLength(1);
+});
+
+test('notice rows ignore presses while a detail loads', async ({ page, mobile, dev, request }) => {
+  await apiSignIn(request, mobile);
+  await dev.publishNotice(mobile, '第一条通知', '第一条的内容');
+  await dev.publishNotice(mobile, '第二条通知', '第二条的内容');
+  await signIn(page, mobile);
+  const details: string[] = [];
+  page.on('request', (r) => {
+    if (/\/api\/app\/notices\/\d+\/$/.test(r.url())) details.push(r.url());
+  });
+  let release: () => void = () => undefined;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route(/\/api\/app\/notices\/\d+\/$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.getByRole('button', { name: '通知中心' }).click();
+  const panel = page.getByRole('complementary', { name: '通知中心' });
+  await panel.getByRole('button', { name: /第一条通知/ }).click();
+  await panel.getByRole('button', { name: /第二条通知/ }).click();
+  release();
+  await expect(panel.locator('.notice-detail-title')).toHaveText('第一条通知');
+  await expect(panel.getByText('1 条未读')).toBeVisible();
+  expect(details).toHaveLength(1);
+});
