@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../../interface/service/records.ts';
 import { readWav } from '../speech/wav.ts';
 import { SAMPLE_JD, wav } from '../testing/fixtures.ts';
+import { chatReply, startModelServer, type ModelServer, type Reply } from '../testing/model-server.ts';
 import { startService, type TestService } from '../testing/service.ts';
 
 describe('mock interviews', () => {
@@ -160,5 +161,52 @@ describe('mock interviews', () => {
       expect(await service.call('POST', `interviews/${interview.id}/${route}`, body, alice)).toMatchObject({ status: 409, msg: '面试已结束，无法继续作答' });
     }
     expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, alice)).data).toEqual(completed);
+  });
+});
+
+describe('mock interviews with a model that takes its time', () => {
+  let model: ModelServer;
+  let service: TestService;
+  let token: string;
+  let job: JobRecord;
+
+  beforeAll(async () => {
+    model = await startModelServer();
+    // The job is recorded offline; the interview then runs with the model.
+    const offline = await startService();
+    token = await offline.signIn('13400000011');
+    job = (await offline.call<JobRecord>('POST', 'jobs/', { title: '前端工程师', jd_text: SAMPLE_JD }, token)).data;
+    await offline.app.close();
+    service = await startService({ dataDir: offline.dataDir, ai: { baseURL: model.baseURL, apiKey: 'sk-test-interviews', model: 'qurel-test-model', jsonMode: 'json_schema' } });
+  });
+  afterAll(async () => {
+    await service.close();
+    await model.close();
+  });
+
+  it('a reply whose interviewer answers after the interview was finished changes nothing', async () => {
+    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    const reply = (answer: string) => service.call<InterviewReply>('POST', `interviews/${interview.id}/reply/`, { answer }, token);
+    model.queue('/chat/completions', chatReply({ action: 'question', message: '请先做个自我介绍。' }));
+    await reply('');
+
+    let answerTurn: (reply: Reply) => void = () => undefined;
+    model.on('/chat/completions', () => new Promise<Reply>((resolve) => (answerTurn = resolve)));
+    const late = reply('我负责组件库。');
+    await expect.poll(() => model.requestsTo('/chat/completions').length).toBe(2);
+
+    const dimension = { score: 70, analysis: '回答简短。' };
+    model.queue('/chat/completions', chatReply({
+      summary: '表现一般。',
+      dimensions: { professional: dimension, communication: dimension, logic: dimension, job_fit: dimension, adaptability: dimension },
+      highlights: ['准时'],
+      improvements: ['多举例'],
+    }));
+    const finished = (await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, token)).data;
+    expect(finished.status).toBe('completed');
+
+    answerTurn(chatReply({ action: 'question', message: '组件库怎么做版本管理？' }));
+    expect(await late).toMatchObject({ status: 409, msg: '面试已结束，无法继续作答' });
+    expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, token)).data).toEqual(finished);
   });
 });
