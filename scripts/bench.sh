@@ -78,7 +78,10 @@ else
 fi
 
 echo "==> remote file download"
-scripts/bench-download.sh
+scripts/bench-window.sh scripts/bench-download.mts
+
+echo "==> bridge under a burst"
+scripts/bench-window.sh scripts/bench-bridge.mts
 
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts
