@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { StoredProfile } from '../../../../interface/service/records.ts';
 import { block, profileData } from './prompt.ts';
 
 describe('user data in the model messages', () => {
@@ -22,7 +23,8 @@ describe('user data in the model messages', () => {
         { id: 'a2', name: '', role: '', content: '' },
       ],
     };
-    expect(profileData(profile)).toBe('{"name":"王小明","work":[{"name":"星河科技","content":"负责组件库"}]}');
-    expect(profileData({ avatar: 'data:image/png;base64,AA', work: [{ id: 'x' }] })).toBe('（暂无简历）');
+    // Stored profiles are whatever the editor or smart-fill wrote, so entries may lack fields.
+    expect(profileData(profile as unknown as StoredProfile)).toBe('{"name":"王小明","work":[{"name":"星河科技","content":"负责组件库"}]}');
+    expect(profileData({ avatar: 'data:image/png;base64,AA', work: [{ id: 'x' }] } as unknown as StoredProfile)).toBe('（暂无简历）');
   });
 });
