@@ -1,6 +1,7 @@
 import os from 'node:os';
 import path from 'node:path';
 import { modelSettingsFromEnv, type ModelSettings } from './ai/model/settings.ts';
+import { speechSettingsFromEnv, type SpeechSettings } from './speech/settings.ts';
 
 export interface ServiceConfig {
   port: number;
@@ -14,6 +15,8 @@ export interface ServiceConfig {
   tokenLifetimeSeconds: number;
   /** The model provider's endpoint; null means the rule-based engine. */
   ai: ModelSettings | null;
+  /** The recogniser's and the interviewer's voice endpoints. */
+  speech: SpeechSettings;
 }
 
 export const DEFAULT_PORT = 8780;
@@ -36,5 +39,6 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
     staticDir: path.join(repoRoot, 'interface/dist'),
     tokenLifetimeSeconds: 7 * 24 * 3600,
     ai: modelSettingsFromEnv(env),
+    speech: speechSettingsFromEnv(env),
   };
 }

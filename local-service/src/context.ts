@@ -5,6 +5,7 @@ import type { Failure } from './http/result.ts';
 import { guarded, type SignedInUser } from './http/routing.ts';
 import type { TokenIssuer } from './http/tokens.ts';
 import type { AiProvider } from './ai/index.ts';
+import type { SpeechRecognizer } from './speech/recognize.ts';
 import type { SpeechSynthesizer } from './speech/synthesize.ts';
 import type { Stores } from './store/index.ts';
 import type { UsageMeter } from './usage.ts';
@@ -16,6 +17,8 @@ export interface ServiceContext {
   log: ServiceLog;
   ai: AiProvider;
   speech: SpeechSynthesizer;
+  /** Null when no recogniser is configured: spoken interviews are then refused. */
+  recognizer: SpeechRecognizer | null;
   usage: UsageMeter;
   /** Folder of uploaded files inside the data directory. */
   filesDir: string;

@@ -28,6 +28,9 @@ async function main(): Promise<void> {
   const address = await app.listen({ port: config.port, host: config.host });
   warmPdfReader();
   consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，数据目录 ${config.dataDir}${config.dev ? '，开发接口已开启' : ''})`);
+  const { recognizer, voice } = config.speech;
+  consoleLog.info(recognizer ? `语音识别：${recognizer.model}（${new URL(recognizer.baseURL).host}）` : '语音识别：未配置（语音和视频面试不可用）');
+  consoleLog.info(voice ? `面试官语音：${voice.model} / ${voice.voice}（${new URL(voice.baseURL).host}）` : '面试官语音：espeak-ng');
   consoleLog.info(config.ai ? `AI：模型 ${config.ai.model}（${new URL(config.ai.baseURL).host}）` : 'AI：内置规则引擎（未配置模型）');
 }
 

@@ -23,7 +23,8 @@ import { noticeRoutes } from './routes/notices.ts';
 import { paymentRoutes } from './routes/payments.ts';
 import { questionRoutes } from './routes/questions.ts';
 import { resumeRoutes } from './routes/resumes.ts';
-import { espeakSynthesizer } from './speech/synthesize.ts';
+import { endpointRecognizer } from './speech/recognize.ts';
+import { endpointSynthesizer, espeakSynthesizer } from './speech/synthesize.ts';
 import { openDatabase } from './store/database.ts';
 import { createStores } from './store/index.ts';
 import { usageMeter } from './usage.ts';
@@ -83,7 +84,8 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     tokens: tokenIssuer(secret, config.tokenLifetimeSeconds),
     log,
     ai: config.ai ? modelAi(config.ai, log) : ruleBasedAi(),
-    speech: espeakSynthesizer(),
+    speech: config.speech.voice ? endpointSynthesizer(config.speech.voice, espeakSynthesizer(), log) : espeakSynthesizer(),
+    recognizer: config.speech.recognizer && endpointRecognizer(config.speech.recognizer, log),
     usage: usageMeter(stores),
     filesDir,
     hashSmsCode: (mobile, code) => createHmac('sha256', secret).update(`sms:${mobile}:${code}`).digest('hex'),

@@ -2,10 +2,11 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../../interface/service/records.ts';
 import { readWav } from '../speech/wav.ts';
 import { SAMPLE_JD, wav } from '../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer, type Reply } from '../testing/model-server.ts';
+import { chatReply, startModelServer, transcriptionReply, type ModelServer, type Reply } from '../testing/model-server.ts';
 import { startService, type TestService } from '../testing/service.ts';
 
 describe('mock interviews', () => {
+  let recogniser: ModelServer;
   let service: TestService;
   let alice: string;
   let bob: string;
@@ -16,12 +17,17 @@ describe('mock interviews', () => {
     service.call<InterviewReply>('POST', `interviews/${id}/reply/`, { answer, planned_minutes: 20, elapsed_seconds: 0, answer_detail: '标准' }, token);
 
   beforeAll(async () => {
-    service = await startService();
+    recogniser = await startModelServer();
+    recogniser.on('/audio/transcriptions', () => transcriptionReply('我负责前端性能优化。'));
+    service = await startService({ speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: '', model: 'qurel-asr' }, voice: null } });
     alice = await service.signIn('13400000001');
     bob = await service.signIn('13400000002');
     job = (await service.call<JobRecord>('POST', 'jobs/', { title: '高级前端工程师', company: '星河科技', jd_text: SAMPLE_JD }, alice)).data;
   });
-  afterAll(() => service.close());
+  afterAll(async () => {
+    await service.close();
+    await recogniser.close();
+  });
 
   it('runs a scripted interview that follows the job and follows up on vague answers', async () => {
     const interview = await start(alice);
@@ -111,10 +117,10 @@ describe('mock interviews', () => {
       .toMatchObject({ status: 400, msg });
   });
 
-  it('transcribes a 16 kHz mono 16-bit WAV into a text giving its length', async () => {
+  it("transcribes a 16 kHz mono 16-bit WAV into the recogniser's text", async () => {
     const interview = await start(alice, 'voice');
     const answer = await service.call<{ text: string }>('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: wav({ seconds: 2.5 }).toString('base64') }, alice);
-    expect(answer.data.text).toContain('2.5 秒');
+    expect(answer.data.text).toBe('我负责前端性能优化。');
     expect((await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: '' }, alice)).msg).toBe('没有收到录音数据');
     expect((await service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: '***' }, alice)).msg).toBe('录音数据不是有效的 Base64 文本');
   });

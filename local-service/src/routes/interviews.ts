@@ -5,6 +5,7 @@ import type { InterviewerScript } from '../ai/index.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
+import { noRecognizer } from '../speech/recognize.ts';
 import { checkTake, readWav } from '../speech/wav.ts';
 import type { InterviewState } from '../store/interviews.ts';
 
@@ -66,6 +67,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const type = reader.text('interview_type', { label: '面试形式', max: 20, trim: true }) || 'voice';
       if (reader.failure) return reader.failure;
       if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
+      if (type !== 'text' && !ctx.recognizer) return noRecognizer;
       const job = jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
       if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
@@ -168,25 +170,25 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   app.post(
     '/api/app/interviews/:id/transcribe/',
     { bodyLimit: 48 * 1024 * 1024 },
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
       if (reader.failure) return reader.failure;
       const state = load(request, user.id);
       if (isFailure(state)) return state;
       if (state.record.status === 'completed') return finished;
+      if (!ctx.recognizer) return noRecognizer;
       const compact = base64.replace(/\s+/g, '');
       if (!/^[A-Za-z0-9+/]+={0,2}$/.test(compact) || compact.length % 4 === 1) return fail(400, '录音数据不是有效的 Base64 文本');
-      const wav = readWav(Buffer.from(compact, 'base64'));
+      const bytes = Buffer.from(compact, 'base64');
+      const wav = readWav(bytes);
       if (isFailure(wav)) return wav;
       const problem = checkTake(wav);
       if (problem) return problem;
       if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
-      const seconds = Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10;
-      return {
-        text: `（已收到 ${seconds.toFixed(1)} 秒的语音回答。本地服务没有安装语音识别，无法转写录音内容，请改用对话面试输入文字。）`,
-        duration_seconds: seconds,
-      };
+      const text = await ctx.recognizer.transcribe(bytes, aiCall(reply).signal);
+      if (isFailure(text)) return text;
+      return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };
     }),
   );
 }

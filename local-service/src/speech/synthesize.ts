@@ -1,4 +1,7 @@
 import { spawn } from 'node:child_process';
+import { endpointClient, failureReason } from '../ai/model/client.ts';
+import type { ServiceLog } from '../log.ts';
+import type { VoiceEndpoint } from './settings.ts';
 import { withExactSizes } from './wav.ts';
 
 export interface SpokenAudio {
@@ -49,6 +52,30 @@ export function espeakSynthesizer(): SpeechSynthesizer {
       if (wav === 'missing') available = false;
       if (wav === null || wav === 'missing') return null;
       return { audio_base64: withExactSizes(wav).toString('base64'), audio_mime: 'audio/wav' };
+    },
+  };
+}
+
+/**
+ * The interviewer's voice from an OpenAI-compatible endpoint. When it fails the reply is still
+ * spoken, by the fallback: in an immersive interview the question is heard, not read.
+ */
+export function endpointSynthesizer(endpoint: VoiceEndpoint, fallback: SpeechSynthesizer, log: ServiceLog): SpeechSynthesizer {
+  const openai = endpointClient(endpoint, TIME_LIMIT_MS);
+  const host = new URL(endpoint.baseURL).host;
+  return {
+    async synthesize(text) {
+      if (text.trim() === '') return null;
+      try {
+        const response = await openai.audio.speech.create({ model: endpoint.model, voice: endpoint.voice, input: text, response_format: 'mp3' });
+        const audio = Buffer.from(await response.arrayBuffer());
+        if (audio.length === 0 || audio.length > LIMIT_BYTES) throw new Error(`语音数据大小不正确（${audio.length} 字节）`);
+        const type = (response.headers.get('content-type') ?? '').split(';')[0].trim();
+        return { audio_base64: audio.toString('base64'), audio_mime: type.startsWith('audio/') ? type : 'audio/mpeg' };
+      } catch (error) {
+        log.error(`语音合成失败，改用 espeak-ng：${failureReason(error, host, endpoint.apiKey)}`);
+        return fallback.synthesize(text);
+      }
     },
   };
 }

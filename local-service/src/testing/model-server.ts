@@ -135,3 +135,14 @@ export function chatReply(content: unknown, usage: TokenUsage = { prompt_tokens:
 export function errorReply(status: number, message: string): Reply {
   return { status, json: { error: { message, type: 'api_error', code: null } } };
 }
+
+/** The fields of a multipart request (an audio upload), files as `File`s. */
+export function formOf(request: ReceivedRequest): Promise<FormData> {
+  return new Response(new Uint8Array(request.raw), { headers: { 'Content-Type': String(request.headers['content-type'] ?? '') } }).formData();
+}
+
+/** A transcription of `/audio/transcriptions`. */
+export const transcriptionReply = (text: string): Reply => ({ json: { text } });
+
+/** Synthesized speech of `/audio/speech`. */
+export const speechReply = (audio: Buffer, contentType = 'audio/mpeg'): Reply => ({ body: audio, contentType });

@@ -5,6 +5,7 @@ import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import type { FastifyInstance } from 'fastify';
 import type { ServiceConfig } from '../config.ts';
+import { NO_SPEECH_ENDPOINTS } from '../speech/settings.ts';
 import { buildApp, type BuildOptions } from '../server.ts';
 
 export const SMS_CODE = '246810';
@@ -37,6 +38,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     staticDir: null,
     tokenLifetimeSeconds: 3600,
     ai: null,
+    speech: NO_SPEECH_ENDPOINTS,
     ...overrides,
   };
   const app = await buildApp(config, options);

@@ -46,33 +46,40 @@ function validate<S extends z.ZodType>(schema: S, content: string | null | undef
   return result.success ? result.data : null;
 }
 
-export function modelClient(settings: ModelSettings, log: ServiceLog): ModelClient {
-  const openai = new OpenAI({
-    baseURL: settings.baseURL,
+/** The SDK's client of an OpenAI-compatible endpoint; it retries 429 and 5xx answers by itself. */
+export function endpointClient(endpoint: { baseURL: string; apiKey: string }, timeout: number): OpenAI {
+  return new OpenAI({
+    baseURL: endpoint.baseURL,
     // The SDK insists on a key; a model server on the same machine usually takes none.
-    apiKey: settings.apiKey || 'none',
+    apiKey: endpoint.apiKey || 'none',
     organization: null,
     project: null,
-    timeout: CHAT_TIME_LIMIT_MS,
+    timeout,
     logLevel: 'off',
   });
+}
+
+/** Why a request to an endpoint failed, in words safe to show: never the key, never more than a line. */
+export function failureReason(error: unknown, host: string, apiKey: string): string {
+  if (error instanceof APIUserAbortError) return '请求已取消';
+  if (error instanceof APIConnectionTimeoutError) return '请求超时';
+  if (error instanceof APIConnectionError) return `无法连接到 ${host}`;
+  let detail: string;
+  if (error instanceof APIError) {
+    const message = (error.error as { message?: unknown } | undefined)?.message;
+    detail = `服务返回 HTTP ${error.status}${typeof message === 'string' && message ? `：${message}` : ''}`;
+  } else {
+    detail = error instanceof Error ? error.message : String(error);
+  }
+  const scrubbed = apiKey ? detail.split(apiKey).join('***') : detail;
+  return scrubbed.replace(/\s+/g, ' ').trim().slice(0, REASON_MAX);
+}
+
+export function modelClient(settings: ModelSettings, log: ServiceLog): ModelClient {
+  const openai = endpointClient(settings, CHAT_TIME_LIMIT_MS);
   const host = new URL(settings.baseURL).host;
 
-  /** Why a request failed, in words safe to show: never the key, never more than a line. */
-  const reasonOf = (error: unknown): string => {
-    if (error instanceof APIUserAbortError) return '请求已取消';
-    if (error instanceof APIConnectionTimeoutError) return '请求超时';
-    if (error instanceof APIConnectionError) return `无法连接到 ${host}`;
-    let detail: string;
-    if (error instanceof APIError) {
-      const message = (error.error as { message?: unknown } | undefined)?.message;
-      detail = `服务返回 HTTP ${error.status}${typeof message === 'string' && message ? `：${message}` : ''}`;
-    } else {
-      detail = error instanceof Error ? error.message : String(error);
-    }
-    const scrubbed = settings.apiKey ? detail.split(settings.apiKey).join('***') : detail;
-    return scrubbed.replace(/\s+/g, ' ').trim().slice(0, REASON_MAX);
-  };
+  const reasonOf = (error: unknown) => failureReason(error, host, settings.apiKey);
 
   return {
     async ask(operation, input, call) {

@@ -19,20 +19,25 @@ export function modelSettingsFromEnv(env: NodeJS.ProcessEnv): ModelSettings | nu
   if (baseURL === '' || model === '') {
     throw new Error('LOCAL_SERVICE_AI_BASE_URL and LOCAL_SERVICE_AI_MODEL must be set together');
   }
-  let url: URL;
-  try {
-    url = new URL(baseURL);
-  } catch {
-    throw new Error('LOCAL_SERVICE_AI_BASE_URL must be an http(s) URL');
-  }
-  if (url.protocol !== 'http:' && url.protocol !== 'https:') {
-    throw new Error('LOCAL_SERVICE_AI_BASE_URL must be an http(s) URL');
-  }
-  if (url.username || url.password) {
-    throw new Error('LOCAL_SERVICE_AI_BASE_URL must not hold credentials; put the key in LOCAL_SERVICE_AI_API_KEY');
-  }
+  checkBaseUrl('LOCAL_SERVICE_AI', baseURL);
   if (jsonMode !== 'json_schema' && jsonMode !== 'json_object') {
     throw new Error(`LOCAL_SERVICE_AI_JSON_MODE must be json_schema or json_object, got "${jsonMode}"`);
   }
   return { baseURL, apiKey: (env.LOCAL_SERVICE_AI_API_KEY ?? '').trim(), model, jsonMode };
+}
+
+/** Refuses a base URL (of the settings named `prefix`) that is not plain http(s) or holds credentials. */
+export function checkBaseUrl(prefix: string, baseURL: string): void {
+  let url: URL;
+  try {
+    url = new URL(baseURL);
+  } catch {
+    throw new Error(`${prefix}_BASE_URL must be an http(s) URL`);
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') {
+    throw new Error(`${prefix}_BASE_URL must be an http(s) URL`);
+  }
+  if (url.username || url.password) {
+    throw new Error(`${prefix}_BASE_URL must not hold credentials; put the key in ${prefix}_API_KEY`);
+  }
 }
