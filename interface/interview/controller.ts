@@ -168,7 +168,7 @@ export class InterviewController {
   async answer(raw: string, { trim }: AnswerOptions): Promise<void> {
     const text = trim ? raw.trim() : raw;
     const active = this.state.active;
-    if (!active || text.trim() === '') return;
+    if (!active || this.left || text.trim() === '') return;
     this.set((state) => ({ ...withAnswer(state, text), busy: true }));
     try {
       await this.askService(active, text, this.state.elapsed);
@@ -188,7 +188,7 @@ export class InterviewController {
         answer_detail: ANSWER_DETAIL,
       });
     } catch (error) {
-      if (!this.left && this.state.active === record) this.reportFailure(failureText(error));
+      if (this.state.active === record) this.reportFailure(failureText(error));
       return;
     }
     if (this.left || this.state.active !== record) return;
@@ -219,6 +219,7 @@ export class InterviewController {
 
   /** Failure rule for every reply or transcription request of the running interview. */
   reportFailure(message: string): void {
+    if (this.left) return;
     if (isQuotaUsedUp(message)) this.set({ quotaPaused: true, quotaDialogOpen: true });
     this.deps.fail(message);
   }

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { emitAppEvent, INTERVIEW_FORCE_ENDED } from '../../service';
 import { TOKEN_KEY } from '../../service/session';
 import { tokenExpiringIn } from '../../service/testTokens';
 import type { InterviewReply } from '../../service/records';
@@ -190,6 +191,30 @@ describe('a take', () => {
     expect(replies).toEqual([]);
     await driver.press();
     expect(devices.requests).toHaveLength(1);
+    controller.leave();
+  });
+
+  it.each([
+    ['recognised', async () => '我做过性能优化'],
+    ['failed', async () => Promise.reject(new Error('模拟面试时长已用完，请购买权益后继续'))],
+  ])('a transcription %s after the layout ended the interview sends and shows nothing', async (_case, recognise) => {
+    const controller = await runningInterview('voice');
+    controller.attach();
+    const devices = fakeDevices();
+    let heard: () => void = () => undefined;
+    const transcribe = vi.fn(async () => {
+      await new Promise<void>((resolve) => (heard = resolve));
+      return recognise();
+    });
+    const { driver } = talk(controller, devices, transcribe);
+    const taking = take(driver, devices, [new Float32Array(4096)]);
+    await vi.waitFor(() => expect(transcribe).toHaveBeenCalled());
+    emitAppEvent(INTERVIEW_FORCE_ENDED, { id: '31' });
+    heard();
+    await taking;
+    expect(replies).toEqual([]);
+    expect(banner).toEqual([]);
+    expect(controller.snapshot()).toMatchObject({ quotaPaused: false, quotaDialogOpen: false });
     controller.leave();
   });
 
