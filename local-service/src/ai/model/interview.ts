@@ -15,9 +15,9 @@ import type { ModelClient } from './client.ts';
 import { block, jobData, profileData, systemPrompt, userMessage } from './prompt.ts';
 
 /** Main questions of an interview, the self-introduction included. */
-export const QUESTION_LIMIT = 6;
+const QUESTION_LIMIT = 6;
 /** Follow-ups on one question. */
-export const FOLLOW_UP_LIMIT = 1;
+const FOLLOW_UP_LIMIT = 1;
 
 /** What the model interviewer carries from turn to turn. */
 export interface ModelInterviewerScript {
