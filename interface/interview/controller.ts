@@ -1,4 +1,4 @@
-import { del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
+import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
 import type { PageId } from '../shell/pageTypes';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
@@ -39,7 +39,7 @@ const stopStream = (stream: MediaStream | null) => stream?.getTracks().forEach((
 function discard(record: InterviewRecord, token: string): void {
   const now = SessionStore.token();
   if (now !== '' && now !== token) return;
-  const headers = { Authorization: `JWT ${token}` };
+  const headers = { Authorization: authorization(token) };
   void request(`interviews/${encodeURIComponent(String(record.id))}/`, { method: 'DELETE', headers }, false).catch(() => undefined);
 }
 

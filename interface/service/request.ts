@@ -28,6 +28,9 @@ export function failureText(error: unknown): string {
   return String(error);
 }
 
+/** The Authorization header value that carries an access token. */
+export const authorization = (token: string): string => `JWT ${token}`;
+
 export const EXPIRED_TEXT = '登录状态已过期，请重新登录';
 
 export interface RequestOptions {
@@ -105,7 +108,7 @@ export async function request<T = unknown>(path: string, options: RequestOptions
       signOut();
       throw new RequestFailure(EXPIRED_TEXT);
     }
-    headers.Authorization = `JWT ${token}`;
+    headers.Authorization = authorization(token);
   }
 
   let response: Response;
