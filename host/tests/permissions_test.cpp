@@ -23,7 +23,7 @@ TEST(GlobMatches, StarMatchesAnyRun) {
 
 TEST(Permits, EveryGroupIsGrantedToMainAndContentWindows) {
     const auto sets = permission_sets();
-    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_FALSE(sets.empty());
     EXPECT_EQ(sets[0].name, "default");
     for (const auto& group : sets[0].groups) {
         ASSERT_FALSE(group.operations.empty()) << group.name;
@@ -57,4 +57,11 @@ TEST(Permits, GroupsNameTheOperationsTheInterfaceUses) {
         EXPECT_TRUE(permits("main", op)) << op;
     EXPECT_FALSE(is_shell_operation("window.fly_away"));
     EXPECT_FALSE(is_shell_operation("download_remote_file"));
+}
+
+TEST(Permits, ReviewExportIsTheMainWindowsAlone) {
+    EXPECT_TRUE(is_shell_operation("export_review"));
+    EXPECT_TRUE(permits("main", "export_review"));
+    for (const char* label : {"content-1", "content-*", "main2", "other", ""})
+        EXPECT_FALSE(permits(label, "export_review")) << label;
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace qurel;
@@ -45,6 +49,19 @@ public:
         return Result<bool>::ok(true);
     }
     std::string shell_version() const override { return "test"; }
+
+    // The save dialog's answer: a path, or nothing for a cancelled dialog.
+    std::optional<std::string> chosen_path;
+    Result<bool> print_result = Result<bool>::ok(true);
+    void choose_save_path(const std::string& name, export_file::Format format,
+                          std::function<void(std::optional<std::string>)> done) override {
+        calls.push_back("save " + name + (format == export_file::Format::pdf ? " pdf" : " markdown"));
+        done(chosen_path);
+    }
+    void print_to_pdf(const std::string& path, std::function<void(Result<bool>)> done) override {
+        calls.push_back("print " + path);
+        done(print_result);
+    }
 };
 
 class RouterTest : public ::testing::Test {
@@ -136,4 +153,74 @@ TEST_F(RouterTest, DialogsAndLinks) {
         EXPECT_FALSE(call(std::string(R"({"cmd":"opener.open_url","args":{"url":")") + url + "\"}}")) << url;
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"confirm 确定删除该记录吗？", "message 好", "open mailto:a@b.c"}));
+}
+
+namespace {
+
+std::string export_call(const std::string& args) { return R"({"cmd":"export_review","args":)" + args + "}"; }
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST_F(RouterTest, ExportIsForTheMainWindowOnly) {
+    const std::string args = R"({"format":"markdown","file_name":"复盘.md","content":"x"})";
+    for (const char* label : {"content-1", "settings", "", "Main"})
+        EXPECT_NE(refusal(export_call(args), label).find("not allowed"), std::string::npos) << label;
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(RouterTest, ExportRefusesBadArgumentsBeforeAnyDialog) {
+    struct Case {
+        const char* args;
+        const char* names;
+    };
+    const Case cases[] = {
+        {R"({"file_name":"复盘.pdf"})", "`format`"},
+        {R"({"format":"docx","file_name":"复盘.docx"})", "`format`"},
+        {R"({"format":"pdf"})", "`file_name`"},
+        {R"({"format":"pdf","file_name":7})", "`file_name`"},
+        {R"({"format":"pdf","file_name":"../"})", "`file_name`"},
+        {R"({"format":"pdf","file_name":"\u0001/\u0002"})", "`file_name`"},
+        {R"({"format":"markdown","file_name":".."})", "`file_name`"},
+        {R"({"format":"markdown","file_name":"复盘.md"})", "`content`"},
+        {R"({"format":"markdown","file_name":"复盘.md","content":["x"]})", "`content`"},
+    };
+    for (const auto& c : cases) EXPECT_NE(refusal(export_call(c.args)).find(c.names), std::string::npos) << c.args;
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(RouterTest, ExportOffersTheCleanedNameAndACancelIsNoError) {
+    const auto answer = call(export_call(R"({"format":"pdf","file_name":"面试复盘/前端\n2026"})"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer.value(), (Json{{"saved", false}}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"save 面试复盘-前端2026.pdf pdf"}));
+}
+
+TEST_F(RouterTest, ExportWritesOnlyWhereTheUserChose) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qurel-router-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string chosen = (dir / "我的复盘.md").string();
+    window.chosen_path = chosen;
+    const auto saved = call(export_call(R"({"format":"markdown","file_name":"复盘.md","content":"# 面试复盘\n"})"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.value(), (Json{{"saved", true}, {"path", chosen}}));
+    EXPECT_EQ(read_text(chosen), "# 面试复盘\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "复盘.md"));
+
+    window.chosen_path = (dir / "gone" / "复盘.md").string();
+    const auto failed = refusal(export_call(R"({"format":"markdown","file_name":"复盘.md","content":"x"})"));
+    EXPECT_NE(failed.find("无法写入"), std::string::npos);
+
+    window.chosen_path = (dir / "复盘.pdf").string();
+    EXPECT_TRUE(call(export_call(R"({"format":"pdf","file_name":"复盘.pdf","content":"ignored"})")));
+    window.print_result = Result<bool>::fail("无法生成 PDF（磁盘已满）");
+    EXPECT_EQ(refusal(export_call(R"({"format":"pdf","file_name":"复盘.pdf"})")), "无法生成 PDF（磁盘已满）");
+    EXPECT_EQ(window.calls.back(), "print " + (dir / "复盘.pdf").string());
+    std::filesystem::remove_all(dir);
 }

@@ -37,6 +37,10 @@ void launch(int argc, char** argv, bridge::Downloader downloader) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) settings.automation = true;
     if (const char* url = std::getenv("QUREL_SERVICE_BASE_URL")) settings.service_base_url = url;
+    // WebDriver cannot answer a native file chooser; tests name the folder it answers with instead.
+    // Read only under automation, so a normal start always asks the user.
+    if (const char* folder = std::getenv("QUREL_AUTOMATION_SAVE_DIR"); settings.automation && folder && *folder)
+        settings.automation_save_folder = folder;
 
     auto context = build_context_on_thread(settings);
     if (!context) fail_start(context.error());

@@ -46,6 +46,7 @@ public:
 private:
     void run_shell_operation(std::string_view window_label, const std::string& operation, const Json& args,
                              Reply reply);
+    void export_review(const Json& args, Reply reply);
     Result<Json> query_window(const std::string& operation, std::string_view window_label) const;
 
     WindowPort& port_;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/export_file.h"
 #include "core/result.h"
 
 namespace qurel::bridge {
@@ -36,6 +38,13 @@ public:
     virtual void show_message(const std::string& title, const std::string& text, std::function<void()> done) = 0;
     virtual void ask_confirm(const std::string& title, const std::string& text, std::function<void(bool)> done) = 0;
     virtual Result<bool> open_url(const std::string& url) = 0;
+
+    // Asks the user where to save a file, offering the name; answers the chosen path, or nothing when the
+    // user cancelled.
+    virtual void choose_save_path(const std::string& suggested_name, export_file::Format format,
+                                  std::function<void(std::optional<std::string>)> done) = 0;
+    // Prints the page as it is laid out for print into a PDF file at the path; no printer dialog.
+    virtual void print_to_pdf(const std::string& path, std::function<void(Result<bool>)> done) = 0;
 
     virtual std::string shell_version() const = 0;
 };

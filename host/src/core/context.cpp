@@ -20,6 +20,7 @@ Result<AppContext> build_context(const LaunchSettings& settings) {
     if (!embedded::lookup(*context.files, context.window.entry_path))
         return Result<AppContext>::fail("the embedded interface has no " + context.window.entry_path);
     context.automation = settings.automation;
+    if (settings.automation) context.automation_save_folder = settings.automation_save_folder;
     if (settings.service_base_url) {
         auto url = validate_service_base_url(*settings.service_base_url);
         if (!url) return Result<AppContext>::fail(url.error());

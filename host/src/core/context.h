@@ -30,11 +30,14 @@ struct AppContext {
     const embedded::Table* files = nullptr;
     std::optional<std::string> service_base_url;
     bool automation = false;
+    // Only under automation: the folder the save dialog answers with instead of showing itself.
+    std::optional<std::string> automation_save_folder;
 };
 
 struct LaunchSettings {
     std::optional<std::string> service_base_url;  // QUREL_SERVICE_BASE_URL as found in the environment
     bool automation = false;
+    std::optional<std::string> automation_save_folder;  // QUREL_AUTOMATION_SAVE_DIR, read with --automation only
 };
 
 Result<AppContext> build_context(const LaunchSettings& settings);

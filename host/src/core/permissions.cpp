@@ -70,7 +70,13 @@ constexpr std::array<Group, 12> kDefaultGroups{{
 
 constexpr std::array kDefaultWindows{"main"sv, "content-*"sv};
 
-constexpr std::array kSets{PermissionSet{"default", kDefaultWindows, kDefaultGroups}};
+// Saving a review to a file the user picks: the main window only.
+constexpr std::array kReviewExport{"export_review"sv};
+constexpr std::array<Group, 1> kExportGroups{{{"review export", kReviewExport}}};
+constexpr std::array kExportWindows{"main"sv};
+
+constexpr std::array kSets{PermissionSet{"default", kDefaultWindows, kDefaultGroups},
+                           PermissionSet{"review-export", kExportWindows, kExportGroups}};
 
 // Operations the shell has but grants to no page.
 constexpr std::array kWithheld{

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/gtk/dialogs.h"
+#include "shell/gtk/save_file.h"
 #include "shell/gtk/web_context.h"
 
 namespace qurel::shell::gtk {
@@ -45,7 +46,9 @@ void install_button_style() {
 
 MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWebContext* web_context,
                        bridge::Downloader downloader)
-    : title_(context.product_name), entry_uri_(std::string(kAppOrigin) + context.window.entry_path) {
+    : title_(context.product_name),
+      entry_uri_(std::string(kAppOrigin) + context.window.entry_path),
+      automation_save_folder_(context.automation_save_folder) {
     const WindowConfig& config = context.window;
     window_ = GTK_WINDOW(gtk_application_window_new(app));
     gtk_window_set_title(window_, config.title.c_str());
@@ -223,6 +226,17 @@ Result<bool> MainWindow::open_url(const std::string& url) {
     GErrorPtr error(raw);
     if (!ok) return Result<bool>::fail(std::string("cannot open ") + url + ": " + (error ? error->message : ""));
     return Result<bool>::ok(true);
+}
+
+void MainWindow::choose_save_path(const std::string& suggested_name, export_file::Format format,
+                                  std::function<void(std::optional<std::string>)> done) {
+    if (!window_) return done(std::nullopt);
+    gtk::choose_save_path(window_, suggested_name, format, automation_save_folder_, std::move(done));
+}
+
+void MainWindow::print_to_pdf(const std::string& path, std::function<void(Result<bool>)> done) {
+    if (!view_) return done(Result<bool>::fail("窗口已关闭"));
+    print_view_to_pdf(view_, path, std::move(done));
 }
 
 std::string MainWindow::shell_version() const {

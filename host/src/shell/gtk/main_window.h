@@ -37,6 +37,9 @@ public:
     void show_message(const std::string& title, const std::string& text, std::function<void()> done) override;
     void ask_confirm(const std::string& title, const std::string& text, std::function<void(bool)> done) override;
     Result<bool> open_url(const std::string& url) override;
+    void choose_save_path(const std::string& suggested_name, export_file::Format format,
+                          std::function<void(std::optional<std::string>)> done) override;
+    void print_to_pdf(const std::string& path, std::function<void(Result<bool>)> done) override;
     std::string shell_version() const override;
 
 private:
@@ -64,6 +67,7 @@ private:
     GObjectPtr<WebKitUserContentManager> content_;
     std::string title_;
     std::string entry_uri_;
+    std::optional<std::string> automation_save_folder_;
     bool restart_notice_open_ = false;
     GdkEventPtr last_press_;
     GdkWindowState window_state_ = GdkWindowState(0);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace qurel::export_file {
+
+enum class Format { pdf, markdown };
+
+// "pdf" or "markdown"; anything else is no format.
+bool parse_format(std::string_view text, Format& format);
+std::string_view extension(Format format);
+
+// The name offered in the save dialog: path separators become "-", control characters go, leading dots
+// and spaces go (no hidden files, no ".."), the length stays within what file systems take, and the
+// name ends in the format's extension. Fails when nothing of the name is left.
+Result<std::string> clean_name(std::string_view name, Format format);
+
+// Writes the whole text to the path the user chose; the error is the text shown after "导出失败：".
+Result<bool> write_text(const std::string& path, std::string_view text);
+
+}  // namespace qurel::export_file
