@@ -3,16 +3,44 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../../local-service/src/testing/model-server.ts';
+import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
+import { api, expect, test as base } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
 import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../chromium';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
-// camera gives a moving picture. The local service receives the real WAV of every take.
+// camera gives a moving picture. The local service receives the real WAV of every take and hands it
+// to a recogniser on loopback, which answers the sentence that was spoken.
+const SPOKEN = '我在上一家公司负责前端性能优化，把首屏时间降到了一点二秒。';
 const speechDir = fileURLToPath(new URL('../../../test-results/voice', import.meta.url));
 mkdirSync(speechDir, { recursive: true });
 const spokenAnswer = join(speechDir, 'answer.wav');
-execFileSync('espeak-ng', ['-v', 'cmn', '-s', '150', '-w', spokenAnswer, '我在上一家公司负责前端性能优化，把首屏时间降到了一点二秒。']);
+execFileSync('espeak-ng', ['-v', 'cmn', '-s', '150', '-w', spokenAnswer, SPOKEN]);
+
+interface VoiceService {
+  service: TestService;
+  recogniser: ModelServer;
+}
+
+/** This file's own local service, with the recogniser configured; the page is served by it too. */
+const test = base.extend<object, { voice: VoiceService }>({
+  voice: [
+    async ({}, use) => {
+      const recogniser = await startModelServer();
+      recogniser.on('/audio/transcriptions', () => transcriptionReply(SPOKEN));
+      const service = await startService({
+        staticDir: fileURLToPath(new URL('../../dist', import.meta.url)),
+        speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: 'sk-voice-test', model: 'qurel-asr' }, voice: null },
+      });
+      await use({ service, recogniser });
+      await service.close();
+      await recogniser.close();
+    },
+    { scope: 'worker' },
+  ],
+  baseURL: async ({ voice }, use) => use(voice.service.base),
+});
 
 test.use({
   launchOptions: {
@@ -97,7 +125,15 @@ function expectTakeWav(wav: Buffer, minSeconds: number): void {
   expect(Math.max(...samples.map(Math.abs))).toBeGreaterThan(100);
 }
 
-test('a voice interview: device check, a spoken answer transcribed and sent, the interviewer heard', async ({ page, request, mobile }) => {
+/** The takes the recogniser was given, in order, with the language asked for. */
+async function recognised(recogniser: ModelServer): Promise<Array<{ wav: Buffer; language: unknown }>> {
+  return Promise.all(recogniser.requestsTo('/audio/transcriptions').map(async (request) => {
+    const form = await formOf(request);
+    return { wav: Buffer.from(await (form.get('file') as File).arrayBuffer()), language: form.get('language') };
+  }));
+}
+
+test('a voice interview: device check, a spoken answer transcribed and sent, the interviewer heard', async ({ page, request, mobile, voice }) => {
   const prompts = answerPrompts(page);
   await watchSpeech(page);
   await openInterviewPage(page, request, mobile);
@@ -123,10 +159,14 @@ test('a voice interview: device check, a spoken answer transcribed and sent, the
   expectTakeWav(wav, 2);
   // Immersive: the recognised text goes as the answer at once, and the reply is spoken.
   await expectSpokenReply(page, 2);
+  const takes = await recognised(voice.recogniser);
+  expect(takes).toHaveLength(1);
+  expect(takes[0].wav.equals(wav)).toBe(true);
+  expect(takes[0].language).toBe('zh');
   await page.getByRole('button', { name: '显示文字' }).click();
   const mine = page.locator('.interview-message-user');
   await expect(mine).toHaveCount(1);
-  await expect(mine).toContainText('已收到');
+  await expect(mine.locator('.interview-bubble')).toHaveText(SPOKEN);
   await expect(page.locator('.interview-message')).toHaveCount(3);
   await page.screenshot({ path: 'test-results/screens/voice-room-text.png' });
 
@@ -162,12 +202,12 @@ test('a video interview: the camera in the preview and the room, a take confirme
 
   expectTakeWav(await holdToTalk(page, 1500), 1);
   const strip = page.getByRole('group', { name: '识别结果' });
-  await expect(strip).toContainText('已收到');
+  await expect(strip).toContainText(SPOKEN);
   await expect(page.locator('.interview-message-user')).toHaveCount(0);
   await page.screenshot({ path: 'test-results/screens/voice-video-room.png' });
   await strip.getByRole('button', { name: '确认并发送' }).click();
   await expect(strip).toBeHidden();
-  await expect(page.locator('.interview-message-user')).toContainText('已收到');
+  await expect(page.locator('.interview-message-user .interview-bubble')).toHaveText(SPOKEN);
   await expectSpokenReply(page, 2);
 
   await page.getByRole('button', { name: '结束面试' }).click();
@@ -197,4 +237,22 @@ test('a quick click before any block is captured sends nothing', async ({ page, 
   await expect(page.getByRole('alert')).toContainText('录音内容为空，请按住按钮说话后再松开');
   await expect(talk).toHaveText('按住说话');
   expect(uploads).toBe(0);
+});
+
+test.describe('without a recogniser', () => {
+  // The run's shared service, started without speech recognition.
+  test.use({ baseURL: `http://127.0.0.1:${process.env.QUREL_E2E_PORT}` });
+
+  test('a voice interview is refused with its reason in the banner, and none is created', async ({ page, request, mobile }) => {
+    answerPrompts(page);
+    const token = await openInterviewPage(page, request, mobile);
+    await page.locator('.voice-check').click();
+    await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+    await page.getByRole('button', { name: '开始模拟面试' }).click();
+    await expect(page.getByRole('alert').locator('.message-banner-text')).toHaveText('本地服务未配置语音识别服务，请改用对话面试');
+    await page.screenshot({ path: 'test-results/screens/voice-no-recogniser.png' });
+    await expect(page.getByRole('heading', { name: 'AI 模拟面试' })).toBeVisible();
+    await expect(page.locator('.interview-room')).toHaveCount(0);
+    expect(await api(request, token, 'GET', 'interviews/')).toEqual([]);
+  });
 });
