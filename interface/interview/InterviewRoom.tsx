@@ -53,7 +53,7 @@ export function InterviewRoom({ jobTitle, media, ...part }: InterviewRoomProps) 
   const { controller, state } = part;
   const clock = clockText(state.elapsed);
   const textMode = state.mode === 'text';
-  const conversation = <Conversation messages={state.conversation} busy={state.busy} textMode={textMode} />;
+  const conversation = <Conversation messages={state.conversation} busy={state.busy} textMode={textMode} interviewId={state.active?.id} />;
   const TalkControls = media.TalkControls;
 
   let stage;

@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../service';
-import { TOKEN_KEY } from '../service/session';
+import { TOKEN_KEY, USER_KEY } from '../service/session';
 import type { TranscriptMessage } from '../service/records';
 import { FULLSCREEN_MARKER, InterviewController, PURCHASE_RESUMED_TEXT, type InterviewDeps } from './controller';
 import type { ScreenOps } from './screen';
+import { answerKey } from './delivery/measure';
+import { readTakes, storeTake } from './delivery/store';
 
 // The remote service is outside this machine: each path answers from a queue, in its envelope.
 type Reply = { data?: unknown; code?: number; msg?: string; held?: Promise<void> };
@@ -239,9 +241,12 @@ describe('InterviewController', () => {
     serve('interviews/31/reply/', { data: { transcript: opening } });
     await startText(controller);
     vi.mocked(deps.confirm).mockClear();
+    localStorage.setItem(USER_KEY, JSON.stringify({ id: 7 }));
+    storeTake(31, { key: answerKey('回答'), speakingMs: 1000, pausesMs: [], units: 2, fillers: 0, fillerWords: {}, quiet: false });
     serve('interviews/31/', { data: null });
     await controller.remove();
     expect(sent.at(-1)).toMatchObject({ method: 'DELETE', path: 'interviews/31/' });
+    expect(readTakes(31)).toEqual([]);
     expect(deps.confirm).not.toHaveBeenCalled();
     expect(deps.go).not.toHaveBeenCalled();
     expect(log.slice(-2)).toEqual(['active:', 'reload']);

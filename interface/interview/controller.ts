@@ -1,6 +1,7 @@
 import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
 import type { PageId } from '../shell/pageTypes';
+import { forgetInterview } from './delivery';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
 import { isQuotaUsedUp } from './quota';
 import type { ScreenOps } from './screen';
@@ -267,6 +268,7 @@ export class InterviewController {
     this.set({ busy: true });
     try {
       await del(`interviews/${encodeURIComponent(String(active.id))}/`);
+      forgetInterview(active.id);
       if (this.left) return;
       await this.reset();
       await this.deps.reload();

@@ -3,6 +3,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { AUTH_EXPIRED, PREFERENCES_CHANGED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../../service';
 import { tokenExpiringIn } from '../../service/testTokens';
 import { askConfirm, showMessage } from '../../platform';
+import { answerKey } from '../../interview/delivery/measure';
+import { readTakes, storeTake } from '../../interview/delivery/store';
 import { SettingsPage } from './SettingsPage';
 
 vi.mock('../../platform', () => ({ showMessage: vi.fn(async () => undefined), askConfirm: vi.fn(async () => false) }));
@@ -166,11 +168,16 @@ describe('settings page', () => {
     expect(SessionStore.token()).not.toBe('');
     expect(expired).not.toHaveBeenCalled();
 
+    // How this user's answers were spoken is kept on this machine until the account goes.
+    const spoken = { key: answerKey('回答'), speakingMs: 1000, pausesMs: [], units: 2, fillers: 0, fillerWords: {}, quiet: false };
+    storeTake(31, spoken);
+    expect(readTakes(31)).toEqual([spoken]);
     answers['POST delete_account/'] = { data: null };
     fireEvent.click(row);
     await waitFor(() => expect(expired).toHaveBeenCalledTimes(1));
     expect(SessionStore.token()).toBe('');
     expect(SessionStore.user()).toBeNull();
+    expect(Object.keys(localStorage).filter((key) => key.startsWith('qurel.delivery.'))).toEqual([]);
     expect(sent('POST delete_account/').map((c) => c.body)).toEqual([{ confirmation: 'DELETE' }, { confirmation: 'DELETE' }]);
     window.removeEventListener(AUTH_EXPIRED, expired);
   });

@@ -16,6 +16,7 @@ import {
 } from '../../service';
 import type { AgreementRecord, QuotaRecord, UserRecord } from '../../service/records';
 import { Modal, SectionHeader } from '../../shell/widgets';
+import { forgetUser } from '../../interview/delivery';
 import { FullBenefitsCentre } from '../benefits';
 import { avatarLetter, displayName, feedbackReady, mobileText, profileForm, type ProfileForm } from './forms';
 import { PreferencesDialog, type PreferenceStates } from './PreferencesDialog';
@@ -102,6 +103,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
       await showMessage(failureText(error));
       return;
     }
+    forgetUser();
     SessionStore.clear();
     emitAppEvent(AUTH_EXPIRED);
   };

@@ -4,6 +4,8 @@ import { askConfirm } from '../../platform';
 import { del, failureText } from '../../service';
 import type { InterviewRecord } from '../../service/records';
 import { BulletList, DetailSection, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
+import { DeliverySection, forgetInterview } from '../delivery';
+import { useReviewExport } from './export/useReviewExport';
 import { reviewFacts } from './records';
 
 export interface ReviewDialogProps {
@@ -16,6 +18,7 @@ export interface ReviewDialogProps {
 export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProps) {
   const [deleting, setDeleting] = useState(false);
   const facts = reviewFacts(record);
+  const exporting = useReviewExport(record);
 
   const remove = async () => {
     if (!(await askConfirm('确定删除该记录吗？'))) return;
@@ -27,18 +30,20 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
       setDeleting(false);
       return;
     }
+    forgetInterview(record.id);
     onClose();
     await reload();
   };
 
   return (
-    <Modal title="面试复盘" onClose={onClose} className="records-review">
+    <Modal title="面试复盘" onClose={onClose} className="records-review" error={exporting.error}>
       <div className="records-review-head">
         <ScoreRing value={facts.score} />
         <div className="records-review-title">
           <h3>{facts.title}</h3>
           <p className="muted">{facts.headLine}</p>
         </div>
+        {exporting.buttons}
         <button type="button" className="icon-button records-delete" aria-label="删除" disabled={deleting} onClick={() => void remove()}>
           <Trash2 size={18} />
         </button>
@@ -76,6 +81,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
           <BulletList items={facts.improvements} />
         </DetailSection>
       </div>
+      <DeliverySection record={record} />
       <details className="records-transcript">
         <summary>
           查看面试文字内容
@@ -90,6 +96,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
           ))}
         </div>
       </details>
+      {exporting.printLayout}
     </Modal>
   );
 }

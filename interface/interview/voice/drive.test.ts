@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { emitAppEvent, INTERVIEW_FORCE_ENDED } from '../../service';
-import { TOKEN_KEY } from '../../service/session';
+import { TOKEN_KEY, USER_KEY } from '../../service/session';
 import { tokenExpiringIn } from '../../service/testTokens';
 import type { InterviewReply } from '../../service/records';
 import { InterviewController, type InterviewDeps } from '../controller';
+import { answerKey } from '../delivery/measure';
+import { readTakes } from '../delivery/store';
 import type { InterviewMode } from '../modes';
 import { PERMISSION_REFUSED_TEXT } from './deviceCheck';
 import { checkDevices, EMPTY_TAKE_TEXT, TalkDriver, takeResult, type VoiceDeps } from './drive';
@@ -15,6 +17,7 @@ let banner: string[];
 
 beforeEach(() => {
   localStorage.setItem(TOKEN_KEY, tokenExpiringIn(3600));
+  localStorage.setItem(USER_KEY, JSON.stringify({ id: 5 }));
   replies = [];
   banner = [];
   vi.stubGlobal(
@@ -145,6 +148,24 @@ describe('a take', () => {
     controller.leave();
   });
 
+  it('keeps how the answer was spoken, measured on the samples sent, under the interview and the recognised text', async () => {
+    const controller = await runningInterview('voice');
+    const devices = fakeDevices({ sampleRate: 16000 });
+    const { driver } = talk(controller, devices, vi.fn(async () => '嗯，我做过性能优化'));
+    // One second of voice, two of silence, one of voice; the voice rises and falls four times a second, like syllables.
+    const syllables = (at: number) => 0.3 * Math.sin(at / 8) * Math.sin((Math.PI * at) / 4000) ** 2;
+    const voice = (at: number) => ((at < 16000 || at >= 48000) && at < 64000 ? syllables(at) : 0);
+    const blocks = Array.from({ length: 16 }, (_, block) => Float32Array.from({ length: 4096 }, (_, index) => voice(block * 4096 + index)));
+    await take(driver, devices, blocks);
+    const [kept] = readTakes(31);
+    expect(kept).toMatchObject({ key: answerKey('嗯，我做过性能优化'), units: 8, fillers: 1, fillerWords: { 嗯: 1 }, quiet: false });
+    expect(Math.abs(kept.speakingMs - 2000)).toBeLessThanOrEqual(100);
+    expect(kept.pausesMs).toHaveLength(1);
+    expect(Math.abs(kept.pausesMs[0] - 2000)).toBeLessThanOrEqual(100);
+    expect(replies.map((reply) => reply.body.answer)).toEqual(['嗯，我做过性能优化']);
+    controller.leave();
+  });
+
   it('a release before any block shows the empty-take text and sends nothing', async () => {
     const controller = await runningInterview('voice');
     const devices = fakeDevices();
@@ -189,6 +210,7 @@ describe('a take', () => {
     expect(controller.snapshot()).toMatchObject({ quotaPaused: true, quotaDialogOpen: true, busy: false });
     expect(banner).toEqual(['模拟面试时长已用完，请购买权益后继续']);
     expect(replies).toEqual([]);
+    expect(readTakes(31)).toEqual([]);
     await driver.press();
     expect(devices.requests).toHaveLength(1);
     controller.leave();

@@ -4,7 +4,8 @@ import { runDeviceCheck, type CheckMode } from './deviceCheck';
 import type { MediaPlatform } from './media';
 import { VoiceTake } from './take';
 import { transcribeTake } from './transcribe';
-import { wavBase64 } from './wav';
+import { storeTake, takeDelivery, voiceActivity } from '../delivery';
+import { base64OfBytes, resample, wavOfSamples } from './wav';
 
 export const EMPTY_TAKE_TEXT = '录音内容为空，请按住按钮说话后再松开';
 
@@ -100,9 +101,13 @@ export class TalkDriver {
     controller.setBusy(true);
     try {
       const transcribe = this.deps.transcribe ?? transcribeTake;
-      const text = await transcribe(String(active.id), wavBase64(blocks, sampleRate));
+      // The 16 kHz samples sent for transcription are the ones the delivery is measured on.
+      const samples = resample(blocks, sampleRate);
+      const voice = voiceActivity(samples);
+      const text = await transcribe(String(active.id), base64OfBytes(wavOfSamples(samples)));
       const state = controller.snapshot();
       if (this.disposed || state.active !== active) return;
+      if (text.trim() !== '') storeTake(active.id, takeDelivery(voice, text));
       if (takeResult(state.showText) === 'confirm') controller.setAnswerText(text);
       else await controller.answer(text, { trim: false });
     } catch (error) {

@@ -52,7 +52,11 @@ export function quantise(sample: number): number {
 
 /** The whole file: 44-byte header and the samples, little-endian. */
 export function encodeWav(blocks: readonly Float32Array[], captureRate: number): Uint8Array {
-  const y = resample(blocks, captureRate);
+  return wavOfSamples(resample(blocks, captureRate));
+}
+
+/** The file of samples already at 16 kHz. */
+export function wavOfSamples(y: Float32Array): Uint8Array {
   const dataBytes = 2 * y.length;
   const bytes = new Uint8Array(HEADER_BYTES + dataBytes);
   const view = new DataView(bytes.buffer);

@@ -1,0 +1,50 @@
+import { useMemo } from 'react';
+import type { InterviewRecord, TranscriptMessage } from '../../service/records';
+import { BulletList, DetailSection, StatTile } from '../../shell/widgets';
+import { measuredAnswers, summarise, type QuotedAnswer } from './answers';
+import { seconds } from './measure';
+import { PaceChart } from './PaceChart';
+import { useTakes } from './useTakes';
+import './delivery.css';
+
+function Quote({ label, answer }: { label: string; answer: QuotedAnswer }) {
+  return (
+    <li>
+      <span className="delivery-quote-head">{`${label}：第 ${answer.number} 次回答（${answer.figure}）`}</span>
+      <q>{answer.excerpt}</q>
+    </li>
+  );
+}
+
+/** How the answers of an interview taken on this machine were spoken; nothing for interviews without figures. */
+export function DeliverySection({ record }: { record: InterviewRecord }) {
+  const takes = useTakes(record.id);
+  const transcript = Array.isArray(record.transcript) ? (record.transcript as TranscriptMessage[]) : [];
+  const summary = useMemo(() => {
+    const answers = [...measuredAnswers(transcript, takes).values()];
+    return answers.length === 0 ? null : summarise(answers);
+  }, [transcript, takes]);
+  if (!summary) return null;
+  const quotes = [summary.mostPauses && { label: '停顿最多', answer: summary.mostPauses }, summary.mostFillers && { label: '口头禅最多', answer: summary.mostFillers }].filter(
+    (quote): quote is { label: string; answer: QuotedAnswer } => Boolean(quote),
+  );
+  return (
+    <DetailSection title="表达分析">
+      <div className="delivery-tiles">
+        <StatTile label="平均语速" value={summary.pace ?? '—'} suffix={summary.band ? `字/分 · ${summary.band}` : undefined} />
+        <StatTile label="停顿" value={summary.pauses} suffix={summary.pauses > 0 ? `次 · 最长 ${seconds(summary.longestPauseMs)} 秒` : '次'} />
+        <StatTile label="口头禅" value={summary.fillers} suffix={`次 · 每百字 ${summary.fillersPerHundred}`} />
+        <StatTile label="已分析回答" value={summary.answers} suffix={summary.quietAnswers > 0 ? `次 · ${summary.quietAnswers} 次音量偏低` : '次'} />
+      </div>
+      {summary.points.length > 0 ? <PaceChart points={summary.points} /> : null}
+      {quotes.length > 0 ? (
+        <ul className="delivery-quotes">
+          {quotes.map((quote) => (
+            <Quote key={quote.label} {...quote} />
+          ))}
+        </ul>
+      ) : null}
+      <BulletList items={summary.tips} />
+    </DetailSection>
+  );
+}

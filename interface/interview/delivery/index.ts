@@ -1,0 +1,7 @@
+export { AnswerDelivery } from './AnswerDelivery';
+export { DeliverySection } from './DeliverySection';
+export { measuredAnswers } from './answers';
+export { takeDelivery } from './measure';
+export { forgetInterview, forgetUser, storeTake } from './store';
+export { useTakes } from './useTakes';
+export { voiceActivity } from './voiceActivity';

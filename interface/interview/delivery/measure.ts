@@ -1,0 +1,74 @@
+import { countFillers, spokenUnits } from './text';
+import type { VoiceActivity } from './voiceActivity';
+
+/** The figures of one take, as kept on this machine; its recognised text is known only by its key. */
+export interface TakeDelivery {
+  /** Key of the recognised text, to find the answer that the take became. */
+  key: string;
+  speakingMs: number;
+  pausesMs: number[];
+  units: number;
+  fillers: number;
+  fillerWords: Record<string, number>;
+  quiet: boolean;
+}
+
+export type PaceBand = '偏慢' | '适中' | '偏快';
+
+export const PACE_SLOW_BELOW = 180;
+export const PACE_FAST_ABOVE = 260;
+/** Less speech than this gives no pace worth showing. */
+const SHORTEST_PACED_MS = 1000;
+
+/** Key of an answer text: the trimmed text's length and FNV-1a hash, so the text itself is not kept. */
+export function answerKey(text: string): string {
+  const trimmed = text.trim();
+  let hash = 0x811c9dc5;
+  for (let index = 0; index < trimmed.length; index += 1) {
+    hash ^= trimmed.charCodeAt(index);
+    hash = Math.imul(hash, 0x01000193);
+  }
+  return `${trimmed.length}-${(hash >>> 0).toString(36)}`;
+}
+
+export function takeDelivery(voice: VoiceActivity, text: string): TakeDelivery {
+  const fillers = countFillers(text);
+  return {
+    key: answerKey(text),
+    speakingMs: Math.round(voice.speakingMs),
+    pausesMs: voice.pausesMs.map(Math.round),
+    units: spokenUnits(text),
+    fillers: fillers.count,
+    fillerWords: fillers.words,
+    quiet: voice.quiet,
+  };
+}
+
+/** Units per minute of speaking time; null when too little was spoken to tell. */
+export function paceOf(units: number, speakingMs: number): number | null {
+  return speakingMs < SHORTEST_PACED_MS || units === 0 ? null : Math.round((units * 60000) / speakingMs);
+}
+
+export function paceBand(pace: number): PaceBand {
+  return pace < PACE_SLOW_BELOW ? '偏慢' : pace > PACE_FAST_ABOVE ? '偏快' : '适中';
+}
+
+export const longestPause = (take: Pick<TakeDelivery, 'pausesMs'>): number => Math.max(0, ...take.pausesMs);
+
+export const seconds = (ms: number): string => (ms / 1000).toFixed(1);
+
+/** Fillers per 100 spoken units, one decimal. */
+export const fillersPerHundred = (fillers: number, units: number): number => (units === 0 ? 0 : Math.round((fillers * 1000) / units) / 10);
+
+/** The quiet line under an answer: 语速 212 字/分 · 停顿 1 次（最长 2.4 秒）· 口头禅 2 次. */
+export function deliveryLine(take: TakeDelivery): string {
+  const parts: string[] = [];
+  const pace = paceOf(take.units, take.speakingMs);
+  if (pace !== null) parts.push(`语速 ${pace} 字/分`);
+  const pauses = take.pausesMs.length;
+  parts.push(pauses > 0 ? `停顿 ${pauses} 次（最长 ${seconds(longestPause(take))} 秒）` : '停顿 0 次');
+  parts.push(`口头禅 ${take.fillers} 次`);
+  if (take.quiet) parts.push('音量偏低');
+  // The full-width bracket already spaces the separator after it.
+  return parts.reduce((line, part) => (line === '' ? part : `${line}${line.endsWith('）') ? '' : ' '}· ${part}`), '');
+}

@@ -1,0 +1,110 @@
+import { SessionStore } from '../../service';
+import type { RecordId } from '../../service/records';
+import type { TakeDelivery } from './measure';
+
+// Delivery figures stay on this machine: per signed-in user, per interview, the newest interviews only.
+export const KEPT_INTERVIEWS = 200;
+/** Takes kept per interview, retakes included. */
+const KEPT_TAKES = 100;
+const PREFIX = 'qurel.delivery.';
+
+const listeners = new Set<() => void>();
+let version = 0;
+
+function changed(): void {
+  version += 1;
+  listeners.forEach((listener) => listener());
+}
+
+export function subscribeDelivery(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** Changes with every stored or removed take, for views that read the store. */
+export const deliveryVersion = (): number => version;
+
+function currentUser(): string | null {
+  const user = SessionStore.user();
+  const id = user?.id ?? user?.mobile;
+  return id === undefined || id === null || String(id) === '' ? null : String(id);
+}
+
+// Ids are encoded so that no user id and interview id can spell another pair's key.
+const indexKey = (user: string) => `${PREFIX}${encodeURIComponent(user)}`;
+const interviewKey = (user: string, id: string) => `${indexKey(user)}:${encodeURIComponent(id)}`;
+
+function readList<T>(key: string, valid: (value: unknown) => value is T): T[] {
+  try {
+    const value: unknown = JSON.parse(localStorage.getItem(key) ?? '[]');
+    return Array.isArray(value) ? value.filter(valid) : [];
+  } catch {
+    return [];
+  }
+}
+
+const isText = (value: unknown): value is string => typeof value === 'string';
+
+function isTake(value: unknown): value is TakeDelivery {
+  if (value === null || typeof value !== 'object') return false;
+  const take = value as Partial<TakeDelivery>;
+  return (
+    typeof take.key === 'string' &&
+    typeof take.speakingMs === 'number' &&
+    Array.isArray(take.pausesMs) &&
+    take.pausesMs.every((pause) => typeof pause === 'number') &&
+    typeof take.units === 'number' &&
+    typeof take.fillers === 'number' &&
+    take.fillerWords !== null &&
+    typeof take.fillerWords === 'object' &&
+    typeof take.quiet === 'boolean'
+  );
+}
+
+/** The takes measured in this interview on this machine, oldest first. */
+export function readTakes(interviewId: RecordId): TakeDelivery[] {
+  const user = currentUser();
+  return user === null ? [] : readList(interviewKey(user, String(interviewId)), isTake);
+}
+
+/** Keeps a take's figures; the interview becomes the newest and the oldest beyond the limit go. */
+export function storeTake(interviewId: RecordId, take: TakeDelivery): void {
+  const user = currentUser();
+  if (user === null) return;
+  const id = String(interviewId);
+  const takes = [...readList(interviewKey(user, id), isTake), take].slice(-KEPT_TAKES);
+  const ids = [id, ...readList(indexKey(user), isText).filter((other) => other !== id)];
+  ids.slice(KEPT_INTERVIEWS).forEach((old) => localStorage.removeItem(interviewKey(user, old)));
+  try {
+    localStorage.setItem(interviewKey(user, id), JSON.stringify(takes));
+    localStorage.setItem(indexKey(user), JSON.stringify(ids.slice(0, KEPT_INTERVIEWS)));
+  } catch {
+    // A full storage loses this take's figures, never the answer; a key the index missed goes with the account.
+  }
+  changed();
+}
+
+/** The interview was deleted: its figures go with it. */
+export function forgetInterview(interviewId: RecordId): void {
+  const user = currentUser();
+  if (user === null) return;
+  const id = String(interviewId);
+  localStorage.removeItem(interviewKey(user, id));
+  const ids = readList(indexKey(user), isText);
+  if (ids.includes(id)) localStorage.setItem(indexKey(user), JSON.stringify(ids.filter((other) => other !== id)));
+  changed();
+}
+
+/** The account was deleted: every figure of the signed-in user goes, also any the index lost track of. */
+export function forgetUser(): void {
+  const user = currentUser();
+  if (user === null) return;
+  const own = indexKey(user);
+  const keys: string[] = [];
+  for (let index = 0; index < localStorage.length; index += 1) {
+    const key = localStorage.key(index);
+    if (key !== null && (key === own || key.startsWith(`${own}:`))) keys.push(key);
+  }
+  keys.forEach((key) => localStorage.removeItem(key));
+  changed();
+}

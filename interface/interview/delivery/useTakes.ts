@@ -1,0 +1,10 @@
+import { useMemo, useSyncExternalStore } from 'react';
+import type { RecordId } from '../../service/records';
+import type { TakeDelivery } from './measure';
+import { deliveryVersion, readTakes, subscribeDelivery } from './store';
+
+/** The interview's stored takes, read again whenever a take is stored or removed. */
+export function useTakes(interviewId: RecordId | null | undefined): TakeDelivery[] {
+  const version = useSyncExternalStore(subscribeDelivery, deliveryVersion);
+  return useMemo(() => (interviewId === null || interviewId === undefined ? [] : readTakes(interviewId)), [interviewId, version]);
+}
