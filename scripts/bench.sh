@@ -85,6 +85,7 @@ scripts/bench-window.sh scripts/bench-bridge.mts
 
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts
+npx tsx scripts/bench-delivery.mts
 
 echo "==> resume PDF reading"
 npx tsx scripts/bench-pdf.mts
