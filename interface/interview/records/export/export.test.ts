@@ -1,0 +1,94 @@
+import { describe, expect, it } from 'vitest';
+import type { InterviewRecord } from '../../../service/records';
+import { reviewFacts } from '../records';
+import { reviewDate, reviewFileName } from './fileName';
+import { reviewMarkdown } from './markdown';
+
+const record: InterviewRecord = {
+  id: 7,
+  job_title: '高级前端工程师',
+  score: 86,
+  duration_seconds: 725,
+  create_datetime: '2026-12-15T10:30:00',
+  review: {
+    summary: '表达清晰，\n项目经验扎实。',
+    dimensions: [
+      { title: '技术深度', score: 88, analysis: '熟悉 React | Vue 原理' },
+      { title: '沟通表达', score: 80 },
+    ],
+    highlights: ['性能优化案例具体'],
+    improvements: [],
+  },
+  transcript: [
+    { role: 'assistant', content: '请介绍一个你主导的项目。' },
+    { role: 'user', content: '我负责重构支付页面。\n\n首屏时间降低了 40%。' },
+  ],
+};
+
+describe('review Markdown', () => {
+  it('has the headings, the score tables, the lists and the conversation as quoted turns', () => {
+    expect(reviewMarkdown(reviewFacts(record), '2026-12-15')).toBe(
+      [
+        '# 面试复盘：高级前端工程师',
+        '',
+        '日期：2026-12-15',
+        '',
+        '| 综合评分 | 面试时长 | 对话轮次 | 有效回答 |',
+        '| --- | --- | --- | --- |',
+        '| 86 分 | 12分5秒 | 2 | 1 |',
+        '',
+        '## 五维能力表现',
+        '',
+        '| 能力 | 得分 | 分析 |',
+        '| --- | --- | --- |',
+        '| 技术深度 | 88 | 熟悉 React \\| Vue 原理 |',
+        '| 沟通表达 | 80 |  |',
+        '',
+        '## 总体评价',
+        '',
+        '表达清晰， 项目经验扎实。',
+        '',
+        '## 表现亮点',
+        '',
+        '- 性能优化案例具体',
+        '',
+        '## 提升建议',
+        '',
+        '暂无真实分析内容',
+        '',
+        '## 面试文字内容',
+        '',
+        '> **面试官**：请介绍一个你主导的项目。',
+        '',
+        '> **我**：我负责重构支付页面。',
+        '>',
+        '> 首屏时间降低了 40%。',
+        '',
+      ].join('\n'),
+    );
+  });
+
+  it('leaves out the dimensions when there are none and says so when there is no conversation', () => {
+    const text = reviewMarkdown(reviewFacts({ id: 1 }), '2026-12-15', [{ title: '表达分析', lines: ['- 平均语速 210 字/分'] }]);
+    expect(text.startsWith('# 面试复盘：综合面试\n')).toBe(true);
+    expect(text).not.toContain('五维能力表现');
+    expect(text).toContain('## 总体评价\n\n正在分析生成数据中\n');
+    expect(text).toContain('## 表达分析\n\n- 平均语速 210 字/分\n\n## 面试文字内容\n\n暂无对话内容\n');
+  });
+});
+
+describe('review file name', () => {
+  const now = new Date(2026, 11, 20, 9, 0);
+  it.each([
+    [{ id: 1, job_title: '高级前端工程师', create_datetime: '2026-12-15T10:30:00' }, 'pdf', '面试复盘-高级前端工程师-2026-12-15.pdf'],
+    [{ id: 1, job_title: '前端/后端\n工程师', create_datetime: '2026-12-15T10:30:00' }, 'md', '面试复盘-前端-后端-工程师-2026-12-15.md'],
+    [{ id: 1, job_title: '../..', create_datetime: 'not a date' }, 'md', '面试复盘-..-..-2026-12-20.md'],
+    [{ id: 1 }, 'pdf', '面试复盘-综合面试-2026-12-20.pdf'],
+  ] as Array<[InterviewRecord, 'pdf' | 'md', string]>)('%o as %s', (given, extension, name) => {
+    expect(reviewFileName(given, extension, now)).toBe(name);
+  });
+
+  it('dates by the interview, not by today', () => {
+    expect(reviewDate({ id: 1, create_datetime: '2026-01-02T08:00:00' }, now)).toBe('2026-01-02');
+  });
+});
