@@ -19,13 +19,14 @@ export interface LocalService {
   stop(): void;
 }
 
-export async function startLocalService(smsCode: string): Promise<LocalService> {
+/** `env` adds settings of the service, such as its recogniser. */
+export async function startLocalService(smsCode: string, env: Record<string, string> = {}): Promise<LocalService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'qurel-service-'));
   const port = await freePort();
   // Its own process group, so that the whole service (npx, tsx, node) ends with the test.
   const child = spawn('npx', ['tsx', 'local-service/src/main.ts'], {
     cwd: ROOT,
-    env: { ...process.env, LOCAL_SERVICE_PORT: String(port), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: smsCode },
+    env: { ...process.env, ...env, LOCAL_SERVICE_PORT: String(port), LOCAL_SERVICE_DATA: dataDir, LOCAL_SERVICE_SMS_CODE: smsCode },
     stdio: 'ignore',
     detached: true,
   });
@@ -65,13 +66,16 @@ export interface WindowWithService {
   open(): Promise<Session>;
 }
 
-/** A test file's window and its own local service: started before its tests, all ended after them. */
-export function windowWithService(smsCode: string): WindowWithService {
+/**
+ * A test file's window and its own local service: started before its tests, all ended after them.
+ * `env` is read when the service starts, after the file's earlier hooks.
+ */
+export function windowWithService(smsCode: string, env: () => Record<string, string> = () => ({})): WindowWithService {
   let driver: Driver | undefined;
   let service: LocalService | undefined;
   let session: Session | undefined;
   beforeAll(async () => {
-    service = await startLocalService(smsCode);
+    service = await startLocalService(smsCode, env());
     driver = await Driver.start();
   }, 90_000);
   afterAll(async () => {

@@ -1,13 +1,27 @@
 // A voice interview in the real window: WebKit's mock microphone and camera (the host turns them on
-// under automation) go through the device check and one held take, transcribed by the local service.
-import { expect, it } from 'vitest';
+// under automation) go through the device check and one held take, which the local service hands
+// to a recogniser on loopback.
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../../local-service/src/testing/model-server.ts';
 import { windowWithService } from './localService';
 import { sleep, until } from './webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';
+const RECOGNISED = '我负责过前端性能优化，首屏时间降低了百分之四十。';
 
-const desktop = windowWithService(SMS_CODE);
+let recogniser: ModelServer;
+beforeAll(async () => {
+  recogniser = await startModelServer();
+  recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
+});
+afterAll(() => recogniser.close());
+
+const desktop = windowWithService(SMS_CODE, () => ({
+  LOCAL_SERVICE_ASR_BASE_URL: recogniser.baseURL,
+  LOCAL_SERVICE_ASR_API_KEY: 'sk-desktop-test',
+  LOCAL_SERVICE_ASR_MODEL: 'qurel-asr',
+}));
 
 it('runs the device check and sends one held take for transcription', async () => {
   const { token, user } = await desktop.service.signIn(MOBILE);
@@ -52,7 +66,10 @@ it('runs the device check and sends one held take for transcription', async () =
   await hold('pointerup');
   await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
   await clickButton('显示文字');
-  const answer = await until(async () => (await text('.interview-message-user')) ?? undefined, 'the sent answer');
-  const seconds = Number(/已收到 ([\d.]+) 秒/.exec(answer)?.[1]);
-  expect(seconds).toBeGreaterThanOrEqual(1);
+  const answer = await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
+  expect(answer).toBe(RECOGNISED);
+  const [take] = recogniser.requestsTo('/audio/transcriptions');
+  const wav = Buffer.from(await ((await formOf(take)).get('file') as File).arrayBuffer());
+  expect([wav.toString('latin1', 0, 4), wav.readUInt32LE(24)]).toEqual(['RIFF', 16000]);
+  expect(wav.length - 44).toBeGreaterThanOrEqual(32000);
 }, 240_000);
