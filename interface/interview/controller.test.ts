@@ -105,14 +105,26 @@ describe('InterviewController', () => {
 
   it('asks nothing and sends nothing without a job or without the device check', async () => {
     const { controller, deps } = makeController();
+    const jobs = [{ id: 7, title: '前端工程师', jd_text: '' }];
     controller.chooseJob('', []);
     await controller.start();
-    controller.chooseJob('7', []);
+    controller.chooseJob('7', jobs);
     controller.chooseMode('voice');
     await controller.start();
     expect(log).toEqual(['banner:请先创建并选择目标岗位', 'banner:请先完成麦克风与扬声器检测']);
     expect(deps.confirm).not.toHaveBeenCalled();
     expect(sent).toEqual([]);
+  });
+
+  it('a stored choice of a deleted job counts as none until the user picks a job again', async () => {
+    const { controller } = makeController();
+    const jobs = [{ id: 8, title: '产品经理', jd_text: '' }];
+    controller.syncJobs(jobs);
+    expect(controller.snapshot().selectedJob).toBe('');
+    await controller.start();
+    expect(log).toEqual(['banner:请先创建并选择目标岗位']);
+    controller.chooseJob('8', jobs);
+    expect(controller.snapshot().selectedJob).toBe('8');
   });
 
   it('a refused start question changes nothing', async () => {

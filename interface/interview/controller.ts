@@ -1,11 +1,12 @@
 import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
 import type { PageId } from '../shell/pageTypes';
+import { effectiveSelection } from '../jobs/selectedJob';
 import { forgetInterview } from './delivery';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
 import { isQuotaUsedUp } from './quota';
 import type { ScreenOps } from './screen';
-import { afterReset, initialState, jobSelection, withAnswer, withMode, withReply, type InterviewState } from './state';
+import { afterReset, initialState, withAnswer, withMode, withReply, type InterviewState } from './state';
 
 export const PLANNED_MINUTES = 20;
 export const ANSWER_DETAIL = '标准';
@@ -111,12 +112,12 @@ export class InterviewController {
   // Setup
 
   syncJobs(jobs: readonly JobRecord[]): void {
-    const selection = jobSelection(this.state.selectedJob, jobs);
+    const selection = effectiveSelection(this.state.selectedJob, jobs);
     if (selection !== this.state.selectedJob) this.set({ selectedJob: selection });
   }
 
   chooseJob(id: string, jobs: readonly JobRecord[]): void {
-    this.set({ selectedJob: jobSelection(id, jobs) });
+    this.set({ selectedJob: effectiveSelection(id, jobs) });
   }
 
   chooseMode(mode: InterviewMode): void {

@@ -1,9 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { JobRecord } from '../service/records';
 import { clockText } from './clock';
 import { deviceCheckMissingText, modeInfo, preparationLines } from './modes';
 import { isQuotaUsedUp } from './quota';
-import { afterReset, canSend, canStart, initialState, jobSelection, withAnswer, withMode, withReply } from './state';
+import { afterReset, canSend, canStart, initialState, withAnswer, withMode, withReply } from './state';
 
 describe('clockText', () => {
   it.each([
@@ -27,17 +26,6 @@ describe('failure rule', () => {
 });
 
 describe('interview state', () => {
-  const jobs: JobRecord[] = [
-    { id: 11, title: '前端工程师', jd_text: '' },
-    { id: 12, title: '产品经理', jd_text: '' },
-  ];
-
-  it('takes the first job whenever the selection is empty', () => {
-    expect(jobSelection('', jobs)).toBe('11');
-    expect(jobSelection('12', jobs)).toBe('12');
-    expect(jobSelection('', [])).toBe('');
-  });
-
   it('answering appends the answer and the reply replaces the conversation', () => {
     const opened = withReply({ ...initialState('11'), answerText: '  我的回答 ' }, { transcript: [{ role: 'assistant', content: '请自我介绍' }] });
     const answered = withAnswer(opened, '我的回答');

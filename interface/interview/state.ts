@@ -1,4 +1,4 @@
-import type { InterviewRecord, InterviewReply, JobRecord, TranscriptMessage } from '../service/records';
+import type { InterviewRecord, InterviewReply, TranscriptMessage } from '../service/records';
 import type { InterviewMode } from './modes';
 
 /** Everything the interview view holds; discarded when the view is left. */
@@ -40,11 +40,6 @@ export function initialState(selectedJob: string): InterviewState {
     quotaDialogOpen: false,
     endDialogOpen: false,
   };
-}
-
-/** An empty selection takes the first job whenever there is one. */
-export function jobSelection(selection: string, jobs: readonly JobRecord[]): string {
-  return selection === '' && jobs.length > 0 ? String(jobs[0].id) : selection;
 }
 
 /** Choosing a form starts its device check afresh; a voice interview starts immersive. */
