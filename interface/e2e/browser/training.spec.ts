@@ -278,6 +278,27 @@ test('a failed new question is told inside its dialog', async ({ page, request, 
   await page.screenshot({ path: 'test-results/screens/training-new-question-failure.png' });
 });
 
+test('a failure while the practice dialog is open shows above its mask', async ({ page, request, mobile }) => {
+  const { token, jobId } = await prepare(page, request, mobile, false);
+  await api(request, token, 'POST', 'questions/', { job: Number(jobId), category: 'predicted', importance: 1, content: '介绍一个你主导的项目', answer_guide: '' });
+  await page.reload();
+  await nav(page, 'AI 面试题').click();
+  await page.locator('.question-row').first().click();
+  const dialog = dialogTitled(page, '面试题练习');
+  await page.route('**/api/app/questions/', (route) => (route.request().method() === 'GET' ? route.abort() : route.continue()));
+  await dialog.getByRole('button', { name: '☆ 收藏题目' }).click();
+  const banner = page.locator('.message-banner');
+  await expect(banner).toBeVisible();
+  const onTop = await banner.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return hit !== null && element.contains(hit);
+  });
+  expect(onTop).toBe(true);
+  await expect(dialog).toBeVisible();
+  await page.screenshot({ path: 'test-results/screens/training-banner-above-dialog.png' });
+});
+
 test('a long smart-answer conversation keeps answering', async ({ page, request, mobile, dev }) => {
   test.setTimeout(240_000);
   await prepare(page, request, mobile, true);
