@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { InterviewRecord } from '../../../service/records';
 import { reviewFacts } from '../records';
+import { deliverySection } from './delivery';
 import { reviewDate, reviewFileName } from './fileName';
 import { reviewMarkdown } from './markdown';
 
@@ -90,5 +91,35 @@ describe('review file name', () => {
 
   it('dates by the interview, not by today', () => {
     expect(reviewDate({ id: 1, create_datetime: '2026-01-02T08:00:00' }, now)).toBe('2026-01-02');
+  });
+});
+
+describe('delivery section', () => {
+  it('puts the measures, the quoted answers and the tips as bullets', () => {
+    const section = deliverySection({
+      answers: 3,
+      pace: 214,
+      band: '适中',
+      pauses: 2,
+      longestPauseMs: 2400,
+      fillers: 4,
+      fillersPerHundred: 1.3,
+      quietAnswers: 1,
+      points: [],
+      mostPauses: { number: 2, excerpt: '我负责重构', figure: '停顿 2 次' },
+      mostFillers: null,
+      tips: ['少用「然后」'],
+    });
+    expect(section).toEqual({
+      title: '表达分析',
+      lines: [
+        '- 平均语速：214 字/分（适中）',
+        '- 停顿：2 次，最长 2.4 秒',
+        '- 口头禅：4 次，每百字 1.3',
+        '- 已分析回答：3 次，1 次音量偏低',
+        '- 停顿最多：第 2 次回答（停顿 2 次）“我负责重构”',
+        '- 少用「然后」',
+      ],
+    });
   });
 });
