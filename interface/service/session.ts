@@ -56,6 +56,13 @@ export const SessionStore = {
     }
   },
 
+  /** The signed-in user as text (id, else mobile), naming what this machine keeps per user; null when signed out. */
+  userKey(): string | null {
+    const user = SessionStore.user();
+    const id = user?.id ?? user?.mobile;
+    return id === undefined || id === null || String(id) === '' ? null : String(id);
+  },
+
   save(answer: LoginAnswer): void {
     const { token: _token, access: _access, ...user } = answer;
     localStorage.setItem(TOKEN_KEY, tokenOf(answer));

@@ -17,6 +17,7 @@ import {
 import type { AgreementRecord, QuotaRecord, UserRecord } from '../../service/records';
 import { Modal, SectionHeader } from '../../shell/widgets';
 import { forgetUser } from '../../interview/delivery';
+import { forgetPracticeHistories } from '../../training/practice/history';
 import { FullBenefitsCentre } from '../benefits';
 import { avatarLetter, displayName, feedbackReady, mobileText, profileForm, type ProfileForm } from './forms';
 import { PreferencesDialog, type PreferenceStates } from './PreferencesDialog';
@@ -104,6 +105,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
       return;
     }
     forgetUser();
+    forgetPracticeHistories();
     SessionStore.clear();
     emitAppEvent(AUTH_EXPIRED);
   };

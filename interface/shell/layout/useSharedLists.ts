@@ -1,6 +1,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { get, failureText, SessionStore } from '../../service';
 import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../service/records';
+import { keepHistoriesOf } from '../../training/practice/history';
 
 export interface SharedLists {
   jobs: JobRecord[];
@@ -36,6 +37,8 @@ export function useSharedLists(showBanner: (text: string) => void) {
     try {
       const [jobs, resumes, questions, interviews, analyses, notices] = await Promise.all(LIST_PATHS.map((path) => get(path)));
       if (mine !== generation.current) return;
+      // Practice histories go with their questions; only a real list may decide what is gone.
+      if (Array.isArray(questions)) keepHistoriesOf((questions as QuestionRecord[]).map((question) => question.id));
       setLists({
         jobs: asList(jobs),
         resumes: asList(resumes),

@@ -6,6 +6,8 @@ import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../service/rec
 import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
 import { IMPORTANCE_OPTIONS } from '../questions/question-kinds';
 import { readCachedAnalysis, writeCachedAnalysis } from './analysis-cache';
+import { historyEntries, practiceAttempts, recordAttempt } from './history';
+import { PracticeHistory } from './PracticeHistory';
 import {
   analysisButtonLabel,
   canAnalyse,
@@ -34,6 +36,7 @@ function listOf(value: unknown): string[] {
 export function PracticeDialog({ question, onClose, reload }: PracticeDialogProps) {
   const [state, dispatch] = useReducer(practiceReducer, question, (record) => openPractice(record, readCachedAnalysis(record.id)));
   const [favoriteBusy, setFavoriteBusy] = useState(false);
+  const [attempts, setAttempts] = useState(() => practiceAttempts(question.id));
   const base = `questions/${encodeURIComponent(String(question.id))}/`;
 
   async function run(action: PracticeAction, work: () => Promise<void>) {
@@ -57,6 +60,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
     run('analysis', async () => {
       const analysis = asAnalysis(await post<unknown>(`${base}analyze-answer/`, { answer: state.answer }));
       writeCachedAnalysis(question.id, analysis);
+      setAttempts(recordAttempt(question.id, state.answer, analysis));
       dispatch({ type: 'analysed', analysis });
     });
 
@@ -168,6 +172,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
           ) : null}
         </DetailSection>
       ) : null}
+      {attempts.length > 0 ? <PracticeHistory entries={historyEntries(attempts)} answer={state.answer} /> : null}
     </Modal>
   );
 }
