@@ -3,9 +3,10 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, ResumeProfile } from '../../../interface/service/records.ts';
+import type { JobRecord, ResumeAnalysisReport, ResumeProfile, ResumeRecord } from '../../../interface/service/records.ts';
 import { pdfText } from '../files/pdf-text.ts';
 import { printToPdf } from '../testing/print-pdf.ts';
+import { startService } from '../testing/service.ts';
 import { matchJob } from './match.ts';
 import { analyzeResume, smartFill } from './resume.ts';
 
@@ -46,10 +47,15 @@ const LAYOUTS: Array<[string, Partial<Record<keyof ResumeProfile, unknown>>]> = 
 ];
 
 describe('resumes printed to PDF by Chromium', () => {
+  const pdfs = new Map<string, Buffer>();
   const texts = new Map<string, string>();
 
   beforeAll(async () => {
-    await Promise.all(LAYOUTS.map(async ([file]) => texts.set(file, await pdfText(await printToPdf(path.join(folder, file))))));
+    await Promise.all(LAYOUTS.map(async ([file]) => {
+      const pdf = await printToPdf(path.join(folder, file));
+      pdfs.set(file, pdf);
+      texts.set(file, await pdfText(pdf));
+    }));
   }, 180_000);
 
   it.each(LAYOUTS)('smart-fill reads %s', (file, expected) => {
@@ -63,6 +69,26 @@ describe('resumes printed to PDF by Chromium', () => {
     const report = analyzeResume(texts.get(file)!);
     expect(report.issues).not.toContain('缺少工作或项目经历');
     expect(report.highlights).toContain('工作和项目经历较丰富');
+  });
+
+  it('fills and analyses an uploaded resume over the service as the page does', async () => {
+    const service = await startService();
+    try {
+      const token = await service.signIn('13600000021');
+      const form = new FormData();
+      form.append('file', new Blob([new Uint8Array(pdfs.get('two-columns.html')!)]), '简历.pdf');
+      form.append('name', '简历.pdf');
+      form.append('file_type', 'pdf');
+      await fetch(`${service.base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
+      const [resume] = (await service.call<ResumeRecord[]>('GET', 'resumes/', undefined, token)).data;
+      const filled = (await service.call<ResumeProfile>('POST', 'resumes/smart-fill/', { text: resume.parsed_text }, token)).data;
+      expect(filled).toMatchObject({ name: '王思雨', mobile: '13987654321', work: [{ name: '青禾教育科技' }, { name: '星图互动' }] });
+      await service.call('POST', `resumes/${resume.id}/update-profile/`, { parsed_data: filled, parsed_text: resume.parsed_text }, token);
+      const report = (await service.call<ResumeAnalysisReport>('POST', 'resumes/analyze-text/', { text: JSON.stringify(filled) }, token)).data;
+      expect(report.issues).not.toContain('缺少工作或项目经历');
+    } finally {
+      await service.close();
+    }
   });
 
   it('matches the filled profile against a job by its entries and skills', () => {

@@ -1,3 +1,4 @@
+import http from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../../interface/service/records.ts';
 import type { ServiceLog } from '../log.ts';
@@ -116,6 +117,23 @@ describe('spoken interviews with a recogniser and a voice endpoint', () => {
     expect(opening.audio_mime).toBe('audio/wav');
     expect(Buffer.from(opening.audio_base64!, 'base64').toString('latin1', 0, 4)).toBe('RIFF');
     expect(log.lines.some((line) => line.includes('语音合成失败') && line.includes('voice not found'))).toBe(true);
+  });
+
+  it('cancels the recognition when the client goes away', async () => {
+    const interview = await startVoice();
+    endpoint.queue('/audio/transcriptions', { hold: true });
+    const before = endpoint.requestsTo('/audio/transcriptions').length;
+    const body = JSON.stringify({ audio_base64: wav().toString('base64') });
+    const client = http.request(`${service.base}/api/app/interviews/${interview.id}/transcribe/`, {
+      method: 'POST',
+      agent: false,
+      headers: { Authorization: `JWT ${token}`, 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) },
+    });
+    client.on('error', () => undefined);
+    client.end(body);
+    await expect.poll(() => endpoint.requestsTo('/audio/transcriptions').length).toBe(before + 1);
+    client.destroy();
+    await expect.poll(() => log.lines.some((line) => line.includes('语音识别失败：请求已取消'))).toBe(true);
   });
 
   it('answers an unreachable recogniser as a failure naming the host', async () => {
