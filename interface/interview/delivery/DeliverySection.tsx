@@ -1,19 +1,23 @@
 import { useMemo } from 'react';
 import type { InterviewRecord, TranscriptMessage } from '../../service/records';
 import { BulletList, DetailSection, StatTile } from '../../shell/widgets';
-import { measuredAnswers, summarise, type QuotedAnswer } from './answers';
+import { measuredAnswers, summarise, type DeliverySummary, type QuotedAnswer } from './answers';
 import { seconds } from './measure';
 import { PaceChart } from './PaceChart';
 import { useTakes } from './useTakes';
 import './delivery.css';
 
-function Quote({ label, answer }: { label: string; answer: QuotedAnswer }) {
-  return (
-    <li>
-      <span className="delivery-quote-head">{`${label}：第 ${answer.number} 次回答（${answer.figure}）`}</span>
-      <q>{answer.excerpt}</q>
-    </li>
-  );
+interface Quote {
+  label: string;
+  answer: QuotedAnswer;
+}
+
+/** The answer with most pauses and the one with most fillers; one quote when they are the same answer. */
+function quotesOf({ mostPauses, mostFillers }: DeliverySummary): Quote[] {
+  if (mostPauses && mostFillers && mostPauses.number === mostFillers.number) {
+    return [{ label: '停顿和口头禅最多', answer: { ...mostPauses, figure: `${mostPauses.figure}；${mostFillers.figure}` } }];
+  }
+  return [...(mostPauses ? [{ label: '停顿最多', answer: mostPauses }] : []), ...(mostFillers ? [{ label: '口头禅最多', answer: mostFillers }] : [])];
 }
 
 /** How the answers of an interview taken on this machine were spoken; nothing for interviews without figures. */
@@ -25,9 +29,7 @@ export function DeliverySection({ record }: { record: InterviewRecord }) {
     return answers.length === 0 ? null : summarise(answers);
   }, [transcript, takes]);
   if (!summary) return null;
-  const quotes = [summary.mostPauses && { label: '停顿最多', answer: summary.mostPauses }, summary.mostFillers && { label: '口头禅最多', answer: summary.mostFillers }].filter(
-    (quote): quote is { label: string; answer: QuotedAnswer } => Boolean(quote),
-  );
+  const quotes = quotesOf(summary);
   return (
     <DetailSection title="表达分析">
       <div className="delivery-tiles">
@@ -40,7 +42,10 @@ export function DeliverySection({ record }: { record: InterviewRecord }) {
       {quotes.length > 0 ? (
         <ul className="delivery-quotes">
           {quotes.map((quote) => (
-            <Quote key={quote.label} {...quote} />
+            <li key={quote.label}>
+              <span className="delivery-quote-head">{`${quote.label}：第 ${quote.answer.number} 次回答（${quote.answer.figure}）`}</span>
+              <q>{quote.answer.excerpt}</q>
+            </li>
           ))}
         </ul>
       ) : null}

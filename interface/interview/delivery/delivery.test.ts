@@ -104,6 +104,17 @@ describe('the interview summary', () => {
     starts.forEach((start) => expect(tips.some((tip) => tip.startsWith(start))).toBe(true));
   });
 
+  it('quotes the answer with most pauses and the one with most fillers, the earlier one on a tie, a long answer shortened', () => {
+    const long = '我'.repeat(45);
+    const summary = summarise([
+      answer(1, '没有停顿的回答', { fillers: 3 }),
+      answer(2, long, { pausesMs: [1600], fillers: 3 }),
+      answer(3, '也停了一次', { pausesMs: [1700] }),
+    ]);
+    expect(summary.mostPauses).toEqual({ number: 2, excerpt: `${'我'.repeat(40)}…`, figure: '停顿 1 次，最长 1.6 秒' });
+    expect(summary.mostFillers).toEqual({ number: 1, excerpt: '没有停顿的回答', figure: '口头禅 3 次' });
+  });
+
   it('an answer without pauses or fillers is quoted for neither', () => {
     const summary = summarise([answer(1, '回答', {})]);
     expect([summary.mostPauses, summary.mostFillers]).toEqual([null, null]);

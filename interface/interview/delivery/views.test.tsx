@@ -74,7 +74,7 @@ describe('the review', () => {
     expect(section).toHaveTextContent('停顿2次 · 最长 3.1 秒');
     expect(section).toHaveTextContent('口头禅2次 · 每百字 9.5');
     expect(within(section).getByRole('img', { name: '每次回答的语速' }).querySelectorAll('.delivery-chart-bar')).toHaveLength(2);
-    expect(section).toHaveTextContent('停顿最多：第 1 次回答（停顿 2 次，最长 3.1 秒）');
+    expect(section).toHaveTextContent('停顿和口头禅最多：第 1 次回答（停顿 2 次，最长 3.1 秒；口头禅 2 次）');
     expect(section).toHaveTextContent('口头禅每百字 9.5 次，最常见的是「嗯」和「那个」');
   });
 
