@@ -45,6 +45,7 @@ const CASES: Array<[string, string, Partial<Record<keyof ResumeProfile, unknown>
   ['a heading inside a single-spaced line', '孙七 电话：13800002222 工作经历 2020.03-至今 云帆科技 运维工程师 负责集群运维', {
     work: [expect.objectContaining({ name: '云帆科技', role: '运维工程师', start_date: '2020-03-01' })],
   }],
+  ['a wanted position above the name is no name', '求职意向：产品经理  李四  电话：13800001111', { name: '', target_title: '产品经理' }],
   ['no sections at all', '一段没有标题也没有日期的自我描述文字，只写了兴趣爱好和性格特点。', {
     name: '', work: [expect.objectContaining({ name: '', content: '' })],
   }],

@@ -34,7 +34,7 @@ const headingOf = (line: string): Section | null =>
  * ends a line is empty and marked as such, so a line ends where an even run of spaces stands
  * (an odd run is a gap within the line). Headings found inside a line start a line of their own.
  */
-export function resumeLines(text: string): string[] {
+function resumeLines(text: string): string[] {
   return withIdeographs(text)
     .replace(/\r\n?/g, '\n')
     .split(/\n|(?<! )(?: {2})+(?! )/)
@@ -138,7 +138,8 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
     }
     return '';
   };
-  const firstName = (blocks.get('basic') ?? []).filter((line) => !TITLE_LINES.test(line)).slice(0, 1)
+  // Without a label the name is the first word of the resume, below a title such as "个人简历".
+  const firstName = all.filter((line) => !TITLE_LINES.test(line)).slice(0, 1)
     .map((line) => line.split(SEPARATORS)[0]).find((word) => NAME.test(word) && !LABELS.has(word));
   const name = labelled('姓名') || (firstName ?? '');
   const birth = /(\d{4})\s*[年./-]\s*(\d{1,2})(?:\s*[月./-]\s*(\d{1,2})?)?/.exec(labelled('出生日期|出生年月|生日'));
