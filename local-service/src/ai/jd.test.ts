@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import type { JobRecord } from '../../../interface/service/records.ts';
 import { breakDownJd, recognizeExperience, recognizeJd, recognizeSalary } from './jd.ts';
+import { planInterview } from './interview.ts';
+import { generateQuestions } from './questions.ts';
 import { jdSkills } from './text.ts';
 
 describe('JD recognition onto the option texts', () => {
@@ -49,5 +52,17 @@ describe('JD keywords and items', () => {
     expect(recognized.requirements).toEqual(['精通 React、TypeScript', '三年以上经验']);
     expect(recognized.skills).toEqual(['TypeScript', 'React', '前端']);
     expect(breakDownJd({ title: '前端工程师', company: '', jd_text: jd }).skills).toEqual(['TypeScript', 'React', '前端']);
+  });
+});
+
+describe('quoting a stored job', () => {
+  // Jobs saved before their items lost the list punctuation still carry it.
+  const job = { id: 1, title: '前端工程师', company: '', jd_text: '', responsibilities: ['负责核心页面开发；'], requirements: ['精通 React、TypeScript；'], skills: [] } as unknown as JobRecord;
+
+  it('quotes requirements and duties without their closing punctuation', () => {
+    const questions = generateQuestions(job, 'predicted', 10, new Set()).map((question) => question.content);
+    expect(questions).toContain('岗位职责提到“负责核心页面开发”，请结合你的经历谈谈你会如何开展这项工作？');
+    expect(questions).toContain('岗位要求“精通 React、TypeScript”，你有哪些经历可以证明自己符合这一点？');
+    expect(planInterview({ title: job.title, company: '', job }).plan).toContain('岗位要求“精通 React、TypeScript”。你在这方面有哪些具体的经历或成果？');
   });
 });
