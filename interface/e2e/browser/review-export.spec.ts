@@ -29,6 +29,8 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '面试记录' }).click();
   await page.locator('.records-entry').first().click();
   const dialog = page.getByRole('dialog');
+  await expect(dialog.getByRole('button', { name: '导出 PDF' })).toBeVisible();
+  await page.screenshot({ path: 'test-results/screens/review-export-buttons.png' });
 
   const [download] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: '导出 Markdown' }).click()]);
   expect(download.suggestedFilename()).toBe(`${name}.md`);
