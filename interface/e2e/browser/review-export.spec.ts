@@ -1,4 +1,5 @@
 import { readFileSync } from 'node:fs';
+import { answerKey } from '../../interview/delivery/measure';
 import { api, apiSignIn, expect, signIn, test } from './fixtures';
 
 const TITLE = '高级前端工程师';
@@ -26,6 +27,15 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   const name = `面试复盘-${TITLE}-${day(interview.create_datetime)}`;
 
   await signIn(page, mobile);
+  // The answer as if it had been spoken on this machine: its delivery figures go into both exports.
+  const take = { key: answerKey(ANSWER), speakingMs: 6000, pausesMs: [1200], units: 20, fillers: 1, fillerWords: { 然后: 1 }, quiet: false };
+  await page.evaluate(
+    ([id, value]) => {
+      const user = JSON.parse(localStorage.getItem('qurel.desktop.user') ?? '{}') as { id?: number; mobile?: string };
+      localStorage.setItem(`qurel.delivery.${encodeURIComponent(String(user.id ?? user.mobile))}:${encodeURIComponent(id)}`, value);
+    },
+    [String(created.id), JSON.stringify([take])],
+  );
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '面试记录' }).click();
   await page.locator('.records-entry').first().click();
   const dialog = page.getByRole('dialog');
@@ -38,6 +48,7 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   expect(markdown.startsWith(`# 面试复盘：${TITLE}\n`)).toBe(true);
   expect(markdown).toContain(`| ${interview.score} 分 | 2分5秒 | 2 | 1 |`);
   expect(markdown).toContain(`- ${interview.review.highlights[0]}`);
+  expect(markdown).toMatch(/\n## 表达分析\n\n- 平均语速：\d+ 字\/分（\S+）\n- 停顿：1 次，最长 1\.2 秒\n- 口头禅：1 次，每百字 5\n/);
   expect(markdown.endsWith(`> **面试官**：${QUESTION}\n\n> **我**：${ANSWER}\n`)).toBe(true);
 
   // The print dialog itself cannot be answered here: note that it was asked for, and under which name.
@@ -59,6 +70,7 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   await expect(dialog).toBeHidden();
   await expect(layout.locator('h1')).toHaveText(TITLE);
   await expect(layout.locator('.review-print-score')).toHaveText(`${interview.score}分`);
+  await expect(layout.getByText('表达分析')).toBeVisible();
   await expect(layout.locator('.review-print-turn')).toHaveText([`面试官${QUESTION}`, `我${ANSWER}`]);
   await page.screenshot({ path: 'test-results/screens/review-print.png', fullPage: true });
   await page.emulateMedia({ media: 'screen' });

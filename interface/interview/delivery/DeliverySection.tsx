@@ -13,7 +13,7 @@ interface Quote {
 }
 
 /** The answer with most pauses and the one with most fillers; one quote when they are the same answer. */
-function quotesOf({ mostPauses, mostFillers }: DeliverySummary): Quote[] {
+export function quotesOf({ mostPauses, mostFillers }: DeliverySummary): Quote[] {
   if (mostPauses && mostFillers && mostPauses.number === mostFillers.number) {
     return [{ label: '停顿和口头禅最多', answer: { ...mostPauses, figure: `${mostPauses.figure}；${mostFillers.figure}` } }];
   }

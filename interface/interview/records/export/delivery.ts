@@ -1,5 +1,6 @@
 // How the answers were spoken, as a section of the exported review (only for interviews measured here).
 import type { DeliverySummary } from '../../delivery/answers';
+import { quotesOf } from '../../delivery/DeliverySection';
 import { seconds } from '../../delivery/measure';
 import type { MarkdownSection } from './markdown';
 
@@ -10,12 +11,7 @@ export function deliverySection(summary: DeliverySummary): MarkdownSection {
     `- 口头禅：${summary.fillers} 次，每百字 ${summary.fillersPerHundred}`,
     `- 已分析回答：${summary.answers} 次${summary.quietAnswers > 0 ? `，${summary.quietAnswers} 次音量偏低` : ''}`,
   ];
-  const quotes = [
-    ['停顿最多', summary.mostPauses],
-    ['口头禅最多', summary.mostFillers],
-  ] as const;
-  for (const [label, answer] of quotes)
-    if (answer) lines.push(`- ${label}：第 ${answer.number} 次回答（${answer.figure}）“${answer.excerpt}”`);
+  for (const { label, answer } of quotesOf(summary)) lines.push(`- ${label}：第 ${answer.number} 次回答（${answer.figure}）“${answer.excerpt}”`);
   lines.push(...summary.tips.map((tip) => `- ${tip.replace(/\s*\n\s*/g, ' ')}`));
   return { title: '表达分析', lines };
 }

@@ -107,7 +107,7 @@ describe('delivery section', () => {
       quietAnswers: 1,
       points: [],
       mostPauses: { number: 2, excerpt: '我负责重构', figure: '停顿 2 次' },
-      mostFillers: null,
+      mostFillers: { number: 2, excerpt: '我负责重构', figure: '口头禅 3 次' },
       tips: ['少用「然后」'],
     });
     expect(section).toEqual({
@@ -117,7 +117,7 @@ describe('delivery section', () => {
         '- 停顿：2 次，最长 2.4 秒',
         '- 口头禅：4 次，每百字 1.3',
         '- 已分析回答：3 次，1 次音量偏低',
-        '- 停顿最多：第 2 次回答（停顿 2 次）“我负责重构”',
+        '- 停顿和口头禅最多：第 2 次回答（停顿 2 次；口头禅 3 次）“我负责重构”',
         '- 少用「然后」',
       ],
     });
