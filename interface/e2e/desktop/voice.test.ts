@@ -68,6 +68,9 @@ it('runs the device check and sends one held take for transcription', async () =
   await clickButton('显示文字');
   const answer = await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
   expect(answer).toBe(RECOGNISED);
+  // The take's delivery is measured in the window too; the recognised sentence holds no filler words.
+  const delivery = await until(async () => (await text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line');
+  expect(delivery).toContain('口头禅 0 次');
   const [take] = recogniser.requestsTo('/audio/transcriptions');
   const wav = Buffer.from(await ((await formOf(take)).get('file') as File).arrayBuffer());
   expect([wav.toString('latin1', 0, 4), wav.readUInt32LE(24)]).toEqual(['RIFF', 16000]);
