@@ -142,4 +142,16 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   const failure = await until(async () => (await s.execute<string | null>(`return ${dialog}.querySelector('.modal-error')?.textContent ?? null`)) ?? undefined, 'the failure line');
   expect(failure.startsWith('导出失败：无法写入 ')).toBe(true);
   expect(failure).toContain('No such file or directory');
+
+  await until(async () => ((await s.clickButton('导出 PDF', dialog)) ? true : undefined), 'the PDF export again');
+  const pdfFailure = await until(
+    async () => {
+      const text = await s.execute<string | null>(`return ${dialog}.querySelector('.modal-error')?.textContent ?? null`);
+      return text && text !== failure ? text : undefined;
+    },
+    'the PDF failure line',
+    30_000,
+  );
+  expect(pdfFailure.startsWith('导出失败：无法生成 PDF（')).toBe(true);
+  expect(pdfFailure).toContain('No such file or directory');
 }, 240_000);
