@@ -18,41 +18,54 @@ desktop_figures() {
     echo "$pid"
     for child in $(ps -o pid= --ppid "$pid"); do descendants "$child"; done
   }
-  pss_kib() {
-    local total=0 pid value
+  # One field of /proc, in KiB, summed over a process and its descendants.
+  sum_kib() {
+    local file=$2 field=$3 total=0 pid value
     for pid in $(descendants "$1"); do
-      value=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
+      value=$(awk -v field="$field" '$1 == field {print $2}' "/proc/$pid/$file" 2>/dev/null || echo 0)
       total=$((total + ${value:-0}))
     done
     echo "$total"
   }
   median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+  mib() { echo "$1 / 1024" | bc -l; }
 
-  local -A paint memory
-  local round exe name out pid
+  # Three windows: a bare one showing a blank page, a bare one showing the login window as static HTML
+  # (same style sheet and logo, no script), and the application.
+  local -a names=(blank static host)
+  local -A command=([blank]="$blank" [static]="$blank $login_static" [host]="$host")
+  local -A paint memory resident
+  local round name out pid
   for round in $(seq "$rounds"); do
-    for exe in "$blank" "$host"; do
-      name=$(basename "$exe")
-      out=$("$probe" 30000 "$exe") || { echo "bench: $name did not paint" >&2; exit 1; }
+    for name in "${names[@]}"; do
+      # shellcheck disable=SC2086 # the command's words are split on purpose
+      out=$("$probe" 30000 ${command[$name]}) || { echo "bench: the $name window did not paint" >&2; exit 1; }
       pid=${out##* }
       paint[$name]+="$(echo "$out" | awk '{print $2}') "
       sleep 4
-      memory[$name]+="$(pss_kib "$pid") "
+      memory[$name]+="$(sum_kib "$pid" smaps_rollup Pss:) "
+      resident[$name]+="$(sum_kib "$pid" status VmRSS:) "
       kill "$pid"
       while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     done
   done
+  figure() { local -n table=$1; tr ' ' '\n' <<<"${table[$2]}" | grep . | median; }
 
-  local base_paint host_paint base_mem host_mem
-  base_paint=$(tr ' ' '\n' <<<"${paint[$(basename "$blank")]}" | grep . | median)
-  host_paint=$(tr ' ' '\n' <<<"${paint[$(basename "$host")]}" | grep . | median)
-  base_mem=$(tr ' ' '\n' <<<"${memory[$(basename "$blank")]}" | grep . | median)
-  host_mem=$(tr ' ' '\n' <<<"${memory[$(basename "$host")]}" | grep . | median)
+  local base_paint host_paint
+  base_paint=$(figure paint blank)
+  host_paint=$(figure paint host)
   printf 'first paint (median of %d): host %s ms, bare WebKitGTK window %s ms, ratio %.2f (budget 1.15)\n' \
     "$rounds" "$host_paint" "$base_paint" "$(echo "$host_paint / $base_paint" | bc -l)"
-  printf 'idle memory, PSS of all processes (median of %d): host %.1f MiB, bare window %.1f MiB, ratio %.2f (budget 1.15)\n' \
-    "$rounds" "$(echo "$host_mem / 1024" | bc -l)" "$(echo "$base_mem / 1024" | bc -l)" \
-    "$(echo "$host_mem / $base_mem" | bc -l)"
+  local host_mem static_mem blank_mem
+  host_mem=$(figure memory host)
+  static_mem=$(figure memory static)
+  blank_mem=$(figure memory blank)
+  printf 'idle memory, PSS of all processes (median of %d): host %.1f MiB, login window as static HTML in a bare window %.1f MiB, ratio %.2f (budget 1.08)\n' \
+    "$rounds" "$(mib "$host_mem")" "$(mib "$static_mem")" "$(echo "$host_mem / $static_mem" | bc -l)"
+  printf '  beside it: blank bare window %.1f MiB (host ratio %.2f); summed RSS: host %.1f MiB, static login window %.1f MiB, blank bare window %.1f MiB\n' \
+    "$(mib "$blank_mem")" "$(echo "$host_mem / $blank_mem" | bc -l)" \
+    "$(mib "$(figure resident host)")" "$(mib "$(figure resident static)")" "$(mib "$(figure resident blank)")"
+  rm -rf "${login_static_dir:?}"
   rm -rf "$work"
 }
 
@@ -66,6 +79,8 @@ stripped_size() {
 
 echo "==> desktop host"
 stripped_size
+login_static=$(npx tsx scripts/bench-login-static.mts)
+login_static_dir=$(dirname "${login_static#file://}")
 if [ -n "${DISPLAY:-}" ]; then
   desktop_figures
 else
@@ -73,7 +88,7 @@ else
   start_xvfb 150 190
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   export -f desktop_figures
-  export rounds host blank probe
+  export rounds host blank probe login_static login_static_dir
   dbus-run-session -- bash -c desktop_figures 2> >(grep -v '^dbus-daemon' >&2)
 fi
 
