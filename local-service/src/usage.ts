@@ -27,10 +27,11 @@ export interface UsageMeter {
 }
 
 export function usageMeter(stores: Stores): UsageMeter {
-  const charge = (userId: number, source: UsageSource, tokens: number) => {
-    stores.usage.record(userId, source, tokens);
-    stores.quota.addTokens(userId, tokens);
-  };
+  const charge = (userId: number, source: UsageSource, tokens: number) =>
+    stores.together(() => {
+      stores.usage.record(userId, source, tokens);
+      stores.quota.addTokens(userId, tokens);
+    });
   return {
     check: (userId) =>
       stores.quota.tokensLeft(userId) > 0 ? null : fail(402, 'AI 使用额度已用完，请在权益中心购买后继续使用'),

@@ -49,11 +49,15 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     '/dev/payments/:id/pay',
     unguarded((request) => {
       const id = pathId((request.params as { id: string }).id);
-      const paid = id === null ? null : ctx.stores.payments.markPaid(id);
+      // The order turns paid only together with its credit, so a crash between them loses neither.
+      const paid = id === null ? null : ctx.stores.together(() => {
+        const order = payments.markPaid(id);
+        const product = order && findProduct(order.productId);
+        if (order?.credited && product) quota.credit(order.userId, product);
+        return order;
+      });
       if (!paid) return notFound('订单');
       if (paid.order.status !== 'paid') return fail(409, '订单已关闭，无法支付');
-      const product = findProduct(paid.productId);
-      if (paid.credited && product) quota.credit(paid.userId, product);
       return payments.get(paid.userId, Number(paid.order.id));
     }),
   );

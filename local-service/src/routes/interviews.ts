@@ -51,8 +51,10 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   const charge = (userId: number, state: InterviewState): number => {
     const elapsed = Math.min(MAX_DAY_SECONDS, Math.floor((Date.now() - state.startedAt) / 1000));
     if (elapsed > state.chargedSeconds) {
-      quota.chargeSeconds(userId, elapsed - state.chargedSeconds);
-      interviews.setCharged(userId, Number(state.record.id), elapsed);
+      ctx.stores.together(() => {
+        quota.chargeSeconds(userId, elapsed - state.chargedSeconds);
+        interviews.setCharged(userId, Number(state.record.id), elapsed);
+      });
     }
     return elapsed;
   };
@@ -71,16 +73,16 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const job = jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
       if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
-      const record = interviews.create(user.id, {
+      // The interviewer's plan is written with the interview, so no interview is ever stored without one.
+      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
+      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
+      return interviews.create(user.id, {
         job: jobId,
         job_title: job.title,
         job_company: job.company ?? '',
         interview_type: type,
+        script,
       });
-      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
-      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
-      interviews.saveTurn(user.id, Number(record.id), [], script);
-      return record;
     }),
   );
 
@@ -131,8 +133,12 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
         message = turn.message;
         transcript.push({ role: 'assistant', content: message });
         // The interview may have been finished while the interviewer was thinking.
-        if (!interviews.saveTurn(user.id, Number(state.record.id), transcript, script)) return interviews.get(user.id, Number(state.record.id)) ? finished : missing;
-        ctx.usage.record(user.id, 'interview_chat', call, answer, message);
+        const saved = ctx.stores.together(() => {
+          if (!interviews.saveTurn(user.id, Number(state.record.id), transcript, script)) return false;
+          ctx.usage.record(user.id, 'interview_chat', call, answer, message);
+          return true;
+        });
+        if (!saved) return interviews.get(user.id, Number(state.record.id)) ? finished : missing;
       }
       const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);
       return { transcript, ...(audio ?? { audio_base64: '' }) };
@@ -157,13 +163,15 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const outcome = await ctx.ai.reviewInterview(job, transcript, call);
       if (isFailure(outcome)) return outcome;
       const { score, review } = outcome;
-      ctx.usage.record(user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
-      return interviews.complete(user.id, Number(state.record.id), {
-        transcript,
-        duration_seconds: duration ?? elapsed,
-        score,
-        review,
-      }) ?? missing;
+      return ctx.stores.together(() => {
+        ctx.usage.record(user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
+        return interviews.complete(user.id, Number(state.record.id), {
+          transcript,
+          duration_seconds: duration ?? elapsed,
+          score,
+          review,
+        }) ?? missing;
+      });
     }),
   );
 

@@ -162,13 +162,29 @@ CREATE TABLE IF NOT EXISTS usage (
 CREATE INDEX IF NOT EXISTS usage_user ON usage(user_id, created_at);
 `;
 
+export const DATABASE_FILE = 'service.sqlite3';
+
+/**
+ * Opens the service's database. A file that cannot be read or is damaged stops the start with a
+ * message naming it; SQLite refuses such a file before writing anything, so it stays as it was.
+ */
 export function openDatabase(dataDir: string): Db {
-  const db = new Database(path.join(dataDir, 'service.sqlite3'));
-  db.pragma('journal_mode = WAL');
-  db.pragma('foreign_keys = ON');
-  db.pragma('busy_timeout = 3000');
-  db.exec(SCHEMA);
-  return db;
+  const file = path.join(dataDir, DATABASE_FILE);
+  let db: Db | null = null;
+  try {
+    db = new Database(file);
+    db.pragma('busy_timeout = 3000');
+    const check = db.pragma('quick_check', { simple: true });
+    if (check !== 'ok') throw new Error(String(check));
+    db.pragma('journal_mode = WAL');
+    db.pragma('foreign_keys = ON');
+    db.exec(SCHEMA);
+    return db;
+  } catch (error) {
+    db?.close();
+    const reason = error instanceof Error ? error.message : String(error);
+    throw new Error(`数据库文件无法打开或已损坏：${file}（${reason}）。文件未做任何改动，请备份或移走它后再启动`);
+  }
 }
 
 export const now = (): string => new Date().toISOString();

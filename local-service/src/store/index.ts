@@ -28,6 +28,8 @@ export function createStores(db: Db) {
     payments: paymentsStore(db),
     feedbacks: feedbacksStore(db),
     usage: usageStore(db),
+    /** Runs writes that belong together as one transaction: all of them are stored or none is. */
+    together: <T>(work: () => T): T => db.transaction(work)(),
   };
 }
 

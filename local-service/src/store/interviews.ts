@@ -62,14 +62,18 @@ export function interviewsStore(db: Db) {
         chargedSeconds: row.charged_seconds,
       };
     },
-    create(userId: number, fields: { job: number; job_title: string; job_company: string; interview_type: string }): InterviewRecord {
+    create(
+      userId: number,
+      fields: { job: number; job_title: string; job_company: string; interview_type: string; script?: object },
+    ): InterviewRecord {
       const id = Number(
         db
           .prepare(
-            `INSERT INTO interviews (user_id, job_id, job_title, job_company, interview_type, status, started_at, created_at)
-             VALUES (?, ?, ?, ?, ?, 'in_progress', ?, ?)`,
+            `INSERT INTO interviews (user_id, job_id, job_title, job_company, interview_type, status, script, started_at, created_at)
+             VALUES (?, ?, ?, ?, ?, 'in_progress', ?, ?, ?)`,
           )
-          .run(userId, fields.job, fields.job_title, fields.job_company, fields.interview_type, Date.now(), now()).lastInsertRowid,
+          .run(userId, fields.job, fields.job_title, fields.job_company, fields.interview_type, JSON.stringify(fields.script ?? {}), Date.now(), now())
+          .lastInsertRowid,
       );
       return toRecord(get.get(id, userId)!);
     },
