@@ -42,7 +42,8 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     ...overrides,
   };
   const app = await buildApp(config, options);
-  await app.listen({ port: 0, host: '127.0.0.1' });
+  // A restart on a kept data directory may ask for the port it had, so the page finds it again.
+  await app.listen({ port: config.port, host: '127.0.0.1' });
   const base = `http://127.0.0.1:${(app.server.address() as AddressInfo).port}`;
 
   const call = async <T>(method: string, route: string, body?: unknown, token?: string): Promise<Answer<T>> => {

@@ -1,0 +1,165 @@
+// The page when the local service goes away in the middle of the user's work and comes back on the
+// same address and data: the service is stopped the moment the page's request leaves, so that very
+// request finds nobody there.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Page, Request } from '@playwright/test';
+import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
+import { api, apiSignIn, expect, signIn, test as base } from './fixtures';
+import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
+import { addJob, openResumePage, storedProfile } from './resumePage';
+
+interface Backend {
+  base: string;
+  stop(): Promise<void>;
+  /** Starts the service again on its port and data directory; nothing when it runs. */
+  start(): Promise<void>;
+}
+
+const test = base.extend<{ backend: Backend }, { service: Backend }>({
+  service: [
+    async ({}, use) => {
+      const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-outage-'));
+      const staticDir = fileURLToPath(new URL('../../dist', import.meta.url));
+      let running: TestService | null = await startService({ dataDir, staticDir });
+      const port = Number(new URL(running.base).port);
+      const service: Backend = {
+        base: running.base,
+        async stop() {
+          await running?.app.close();
+          running = null;
+        },
+        async start() {
+          running ??= await startService({ dataDir, staticDir, port });
+        },
+      };
+      await use(service);
+      await service.stop();
+      fs.rmSync(dataDir, { recursive: true, force: true });
+    },
+    { scope: 'worker' },
+  ],
+  // Every test begins with the service up, whatever the one before left.
+  backend: async ({ service }, use) => {
+    await service.start();
+    await use(service);
+  },
+  baseURL: async ({ service }, use) => use(service.base),
+});
+
+/**
+ * Stops the service when the first request of the page that `matches` is sent and lets the request
+ * go on to the closed port; `failed` settles once that request has failed.
+ */
+async function stopWhenSent(page: Page, backend: Backend, matches: (request: Request) => boolean): Promise<{ failed: Promise<unknown> }> {
+  let tripped = false;
+  const failed = page.waitForEvent('requestfailed', { predicate: matches, timeout: 30_000 });
+  await page.route('**/api/app/**', async (route) => {
+    if (tripped || !matches(route.request())) return route.fallback();
+    tripped = true;
+    await backend.stop();
+    await route.continue();
+  });
+  return { failed };
+}
+
+const sent = (method: string, pattern: RegExp) => (request: Request) => request.method() === method && pattern.test(new URL(request.url()).pathname);
+
+const unreachable = (backend: Backend) => `无法连接后端服务（${backend.base}/api/app/），请确认服务已启动`;
+
+test('lists that fail to load show the banner, and 重新加载 brings them once the service is back', async ({ page, request, mobile, backend }) => {
+  const token = await apiSignIn(request, mobile);
+  await api(request, token, 'POST', 'jobs/', { title: '数据平台工程师', company: '远山数据', jd_text: '负责数据平台的建设。' });
+  await signIn(page, mobile);
+  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '岗位管理' }).click();
+  await expect(page.getByText('数据平台工程师').first()).toBeVisible();
+
+  const lost = await stopWhenSent(page, backend, sent('GET', /\/api\/app\/jobs\/$/));
+  await page.reload();
+  await lost.failed;
+  await backend.start();
+  const banner = page.locator('.message-banner');
+  await expect(banner).toContainText(unreachable(backend));
+  await banner.getByRole('button', { name: '重新加载' }).click();
+  await expect(banner).toBeHidden();
+  await expect(page.getByText('数据平台工程师').first()).toBeVisible();
+});
+
+test('an autosave that meets a stopped service keeps the text, and it is stored once the service is back', async ({ page, request, mobile, backend }) => {
+  const token = await apiSignIn(request, mobile);
+  await addJob(request, token);
+  await signIn(page, mobile);
+  await openResumePage(page);
+  const name = page.getByPlaceholder('请输入姓名');
+  const status = page.getByTestId('resume-save-status');
+  await name.pressSequentially('林');
+  await expect(status).toHaveText(/^已自动保存 \d{2}:\d{2}$/);
+
+  const lost = await stopWhenSent(page, backend, sent('POST', /\/update-profile\/$/));
+  await name.pressSequentially('远舟');
+  await lost.failed;
+  await expect(status).toHaveText('保存失败');
+  await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
+  // Typing goes on while the service is away; every autosave of it fails too.
+  await name.pressSequentially('舟');
+  await expect(name).toHaveValue('林远舟舟');
+  await expect(status).toHaveText('保存失败');
+
+  await backend.start();
+  await page.getByRole('button', { name: '保存', exact: true }).click();
+  await expect(status).toHaveText(/^手动保存成功 \d{2}:\d{2}$/);
+  await expect(name).toHaveValue('林远舟舟');
+  expect((await storedProfile(request, token))?.name).toBe('林远舟舟');
+});
+
+test('a reply lost to a stopped service keeps the answer; the user answers again and ends', async ({ page, request, mobile, backend }) => {
+  answerPrompts(page);
+  await openInterviewPage(page, request, mobile);
+  await startTextInterview(page);
+  const messages = page.locator('.interview-room .interview-message');
+  await expect(messages).toHaveCount(1);
+  const field = page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
+  const send = page.getByRole('button', { name: '发送回答' });
+
+  const answer = '我负责过一个大型后台的前端重构，把构建时间缩短了一半。';
+  await field.fill(answer);
+  const lost = await stopWhenSent(page, backend, sent('POST', /\/interviews\/\d+\/reply\/$/));
+  await send.click();
+  await lost.failed;
+  await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
+  await expect(page.locator('.interview-room .interview-message-user').filter({ hasText: answer })).toBeVisible();
+
+  await backend.start();
+  await field.fill('重构时我先补齐了关键页面的测试，再逐个模块替换构建配置。');
+  await expect(send).toBeEnabled();
+  await field.press('Enter');
+  await expect(page.locator('.interview-room .interview-message-user').filter({ hasText: '逐个模块替换' })).toBeVisible();
+  await expect(messages.last()).not.toHaveClass(/interview-message-user/);
+
+  await page.getByRole('button', { name: '结束面试' }).click();
+  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  await expect(page.getByRole('heading', { name: '面试记录', level: 1 })).toBeVisible();
+});
+
+test('payment polling goes on while the service is away and sees the payment once it is back', async ({ page, request, mobile, dev, backend }) => {
+  const token = await apiSignIn(request, mobile);
+  await signIn(page, mobile);
+  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '用量统计' }).click();
+  await page.getByRole('region', { name: '权益中心' }).getByRole('button', { name: /50 分钟/ }).click();
+  const payment = dialogTitled(page, '微信支付');
+  await expect(payment.getByRole('img', { name: '微信支付二维码' })).toBeVisible();
+
+  const poll = sent('GET', /\/api\/app\/payments\/\d+\/$/);
+  await (await stopWhenSent(page, backend, poll)).failed;
+  // The next poll meets the stopped service too.
+  await page.waitForEvent('requestfailed', { predicate: poll, timeout: 30_000 });
+
+  await backend.start();
+  const [order] = await api<Array<{ id: number; status: string }>>(request, token, 'GET', 'payments/');
+  expect(order.status).toBe('pending');
+  await dev.payOrder(order.id);
+  await expect(payment.getByText('支付成功')).toBeVisible();
+  await expect(payment.getByText('权益已发放到当前账号')).toBeVisible();
+});
