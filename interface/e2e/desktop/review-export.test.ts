@@ -5,6 +5,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { withIdeographs } from '../../../local-service/src/ai/radicals.ts';
 import { startLocalService, type LocalService } from './localService';
 import { Driver, until, type Session } from './webdriver';
 
@@ -44,9 +45,9 @@ const day = (stamp: string) => {
   return `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
 };
 // The engine's PDF backend names a CJK glyph by the lowest code point the font maps to it, so text taken
-// out of the file reads Kangxi radicals for some ideographs (⾼ for 高): NFKC folds them back. Glyphs shared
-// with the radicals supplement (⻚ for 页) have no such folding, so the lines checked here avoid them.
-const compact = (text: string) => text.normalize('NFKC').replace(/\s+/g, '');
+// out of the file reads radicals for some ideographs (⾼ for 高, ⻚ for 页); they are read back as the
+// service reads printed resumes.
+const compact = (text: string) => withIdeographs(text).replace(/\s+/g, '');
 
 /** A file that exists and has stopped growing. */
 async function finishedFile(path: string): Promise<Buffer> {
@@ -131,7 +132,7 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   const pdf = await finishedFile(pdfPath);
   expect(pdf.subarray(0, 5).toString('latin1')).toBe('%PDF-');
   const text = compact(execFileSync('pdftotext', ['-enc', 'UTF-8', pdfPath, '-']).toString('utf8'));
-  for (const expected of [TITLE, `${interview.score ?? 0}分`, highlight, QUESTION]) expect(text).toContain(compact(expected));
+  for (const expected of [TITLE, `${interview.score ?? 0}分`, highlight, QUESTION, ANSWER]) expect(text).toContain(compact(expected));
   expect(execFileSync('pdfinfo', [pdfPath]).toString('utf8')).toMatch(/Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)/);
   // Only the review is printed: nothing of the page behind the dialog.
   expect(text).not.toContain('最近面试');
