@@ -24,12 +24,6 @@ export function subscribeDelivery(listener: () => void): () => void {
 /** Changes with every stored or removed take, for views that read the store. */
 export const deliveryVersion = (): number => version;
 
-function currentUser(): string | null {
-  const user = SessionStore.user();
-  const id = user?.id ?? user?.mobile;
-  return id === undefined || id === null || String(id) === '' ? null : String(id);
-}
-
 // Ids are encoded so that no user id and interview id can spell another pair's key.
 const indexKey = (user: string) => `${PREFIX}${encodeURIComponent(user)}`;
 const interviewKey = (user: string, id: string) => `${indexKey(user)}:${encodeURIComponent(id)}`;
@@ -63,13 +57,13 @@ function isTake(value: unknown): value is TakeDelivery {
 
 /** The takes measured in this interview on this machine, oldest first. */
 export function readTakes(interviewId: RecordId): TakeDelivery[] {
-  const user = currentUser();
+  const user = SessionStore.userKey();
   return user === null ? [] : readList(interviewKey(user, String(interviewId)), isTake);
 }
 
 /** Keeps a take's figures; the interview becomes the newest and the oldest beyond the limit go. */
 export function storeTake(interviewId: RecordId, take: TakeDelivery): void {
-  const user = currentUser();
+  const user = SessionStore.userKey();
   if (user === null) return;
   const id = String(interviewId);
   const takes = [...readList(interviewKey(user, id), isTake), take].slice(-KEPT_TAKES);
@@ -86,7 +80,7 @@ export function storeTake(interviewId: RecordId, take: TakeDelivery): void {
 
 /** The interview was deleted: its figures go with it. */
 export function forgetInterview(interviewId: RecordId): void {
-  const user = currentUser();
+  const user = SessionStore.userKey();
   if (user === null) return;
   const id = String(interviewId);
   localStorage.removeItem(interviewKey(user, id));
@@ -97,7 +91,7 @@ export function forgetInterview(interviewId: RecordId): void {
 
 /** The account was deleted: every figure of the signed-in user goes, also any the index lost track of. */
 export function forgetUser(): void {
-  const user = currentUser();
+  const user = SessionStore.userKey();
   if (user === null) return;
   const own = indexKey(user);
   const keys: string[] = [];
