@@ -107,3 +107,6 @@ npx tsx scripts/bench-pdf.mts
 
 echo "==> global search"
 npx tsx scripts/bench-search.mts
+
+echo "==> local service under load"
+npx tsx scripts/bench-service.mts

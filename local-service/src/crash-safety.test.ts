@@ -61,16 +61,14 @@ describe('the service killed and started again', () => {
     expect(fs.readFileSync(file).equals(bytes)).toBe(true);
   });
 
-  it('refuses to start on a database file it cannot read', { timeout: 30000 }, async () => {
-    if (process.getuid?.() === 0) return;
+  it('refuses to start when the database path cannot be opened as a file, and leaves it in place', { timeout: 30000 }, async () => {
     const dir = dataDir();
     const file = path.join(dir, DATABASE_FILE);
-    fs.writeFileSync(file, '');
-    fs.chmodSync(file, 0o000);
+    fs.mkdirSync(file);
+    fs.writeFileSync(path.join(file, 'keep'), 'x');
     const outcome = await spawnService(dir);
-    fs.chmodSync(file, 0o600);
-    expect(started(outcome)).toBe(false);
-    expect(started(outcome) ? '' : outcome.output).toContain(file);
-    expect(fs.readFileSync(file).length).toBe(0);
+    if (started(outcome)) running.push(outcome);
+    expect(started(outcome) ? '' : outcome.output).toContain(`数据库文件无法打开或已损坏：${file}`);
+    expect(fs.readdirSync(file)).toEqual(['keep']);
   });
 });

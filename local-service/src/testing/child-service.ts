@@ -19,8 +19,11 @@ export interface FailedStart {
   output: string;
 }
 
-/** Starts the service on a free port with that data directory; answers how it ended when it did not start. */
-export function spawnService(dataDir: string): Promise<ChildService | FailedStart> {
+/**
+ * Starts the service on a free port with that data directory and any further settings; answers how it
+ * ended when it did not start.
+ */
+export function spawnService(dataDir: string, settings: Record<string, string> = {}): Promise<ChildService | FailedStart> {
   const child = spawn(process.execPath, ['--import', 'tsx', path.join(repoRoot, 'local-service/src/main.ts')], {
     cwd: repoRoot,
     env: {
@@ -29,6 +32,7 @@ export function spawnService(dataDir: string): Promise<ChildService | FailedStar
       LOCAL_SERVICE_PORT: '0',
       LOCAL_SERVICE_DATA: dataDir,
       LOCAL_SERVICE_SMS_CODE: SMS_CODE,
+      ...settings,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
