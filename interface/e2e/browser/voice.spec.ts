@@ -1,58 +1,21 @@
-import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
-import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../../local-service/src/testing/model-server.ts';
-import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
-import { api, expect, test as base } from './fixtures';
+import { formOf, transcriptionReply, type ModelServer } from '../../../local-service/src/testing/model-server.ts';
+import { api, expect } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
-import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../chromium';
+import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
 // camera gives a moving picture. The local service receives the real WAV of every take and hands it
 // to a recogniser on loopback, which answers the sentence that was spoken.
 const SPOKEN = '我在上一家公司负责前端性能优化，把首屏时间降到了一点二秒。';
-const speechDir = fileURLToPath(new URL('../../../test-results/voice', import.meta.url));
-mkdirSync(speechDir, { recursive: true });
-const spokenAnswer = join(speechDir, 'answer.wav');
-execFileSync('espeak-ng', ['-v', 'cmn', '-s', '150', '-w', spokenAnswer, SPOKEN]);
 
-interface VoiceService {
-  service: TestService;
-  recogniser: ModelServer;
-}
-
-/** This file's own local service, with the recogniser configured; the page is served by it too. */
-const test = base.extend<object, { voice: VoiceService }>({
-  voice: [
-    async ({}, use) => {
-      const recogniser = await startModelServer();
-      recogniser.on('/audio/transcriptions', () => transcriptionReply(SPOKEN));
-      const service = await startService({
-        staticDir: fileURLToPath(new URL('../../dist', import.meta.url)),
-        speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: 'sk-voice-test', model: 'qurel-asr' }, voice: null },
-      });
-      await use({ service, recogniser });
-      await service.close();
-      await recogniser.close();
-    },
-    { scope: 'worker' },
-  ],
-  baseURL: async ({ voice }, use) => use(voice.service.base),
+/** This file's own local service, with the recogniser configured. */
+const test = withPrivateService((recogniser) => {
+  recogniser.on('/audio/transcriptions', () => transcriptionReply(SPOKEN));
+  return { speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: 'sk-voice-test', model: 'qurel-asr' }, voice: null } };
 });
 
-test.use({
-  launchOptions: {
-    executablePath: CHROMIUM_PATH,
-    args: [
-      ...CHROMIUM_ARGS,
-      '--use-fake-ui-for-media-stream',
-      '--use-fake-device-for-media-stream',
-      `--use-file-for-fake-audio-capture=${spokenAnswer}`,
-    ],
-  },
-});
+test.use({ launchOptions: fakeMediaLaunch(spokenWav('voice', SPOKEN)) });
 test.setTimeout(120_000);
 
 interface SpeechRecord {
@@ -133,7 +96,7 @@ async function recognised(recogniser: ModelServer): Promise<Array<{ wav: Buffer;
   }));
 }
 
-test('a voice interview: device check, a spoken answer transcribed and sent, the interviewer heard', async ({ page, request, mobile, voice }) => {
+test('a voice interview: device check, a spoken answer transcribed and sent, the interviewer heard', async ({ page, request, mobile, backend }) => {
   const prompts = answerPrompts(page);
   await watchSpeech(page);
   await openInterviewPage(page, request, mobile);
@@ -159,7 +122,7 @@ test('a voice interview: device check, a spoken answer transcribed and sent, the
   expectTakeWav(wav, 2);
   // Immersive: the recognised text goes as the answer at once, and the reply is spoken.
   await expectSpokenReply(page, 2);
-  const takes = await recognised(voice.recogniser);
+  const takes = await recognised(backend.loopback);
   expect(takes).toHaveLength(1);
   expect(takes[0].wav.equals(wav)).toBe(true);
   expect(takes[0].language).toBe('zh');
