@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Page, Request } from '@playwright/test';
+import type { APIRequestContext, Page, Request } from '@playwright/test';
 import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
 import { api, apiSignIn, expect, signIn, test as base } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
@@ -114,33 +114,60 @@ test('an autosave that meets a stopped service keeps the text, and it is stored 
   expect((await storedProfile(request, token))?.name).toBe('林远舟舟');
 });
 
-test('a reply lost to a stopped service keeps the answer; the user answers again and ends', async ({ page, request, mobile, backend }) => {
-  answerPrompts(page);
-  await openInterviewPage(page, request, mobile);
-  await startTextInterview(page);
-  const messages = page.locator('.interview-room .interview-message');
-  await expect(messages).toHaveCount(1);
-  const field = page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
-  const send = page.getByRole('button', { name: '发送回答' });
+test.describe('a reply lost to a stopped service keeps the answer in the conversation', () => {
+  const LOST = '我负责过一个大型后台的前端重构，把构建时间缩短了一半。';
+  const field = (page: Page) => page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
+  const userMessages = (page: Page) => page.locator('.interview-room .interview-message-user');
 
-  const answer = '我负责过一个大型后台的前端重构，把构建时间缩短了一半。';
-  await field.fill(answer);
-  const lost = await stopWhenSent(page, backend, sent('POST', /\/interviews\/\d+\/reply\/$/));
-  await send.click();
-  await lost.failed;
-  await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
-  await expect(page.locator('.interview-room .interview-message-user').filter({ hasText: answer })).toBeVisible();
+  /** A running text interview whose first answer was sent as the service stopped; answers the token. */
+  async function loseAReply(page: Page, request: APIRequestContext, mobile: string, backend: Backend): Promise<string> {
+    answerPrompts(page);
+    const token = await openInterviewPage(page, request, mobile);
+    await startTextInterview(page);
+    await expect(page.locator('.interview-room .interview-message')).toHaveCount(1);
+    await field(page).fill(LOST);
+    const lost = await stopWhenSent(page, backend, sent('POST', /\/interviews\/\d+\/reply\/$/));
+    await page.getByRole('button', { name: '发送回答' }).click();
+    await lost.failed;
+    await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
+    await expect(userMessages(page).filter({ hasText: LOST })).toBeVisible();
+    return token;
+  }
 
-  await backend.start();
-  await field.fill('重构时我先补齐了关键页面的测试，再逐个模块替换构建配置。');
-  await expect(send).toBeEnabled();
-  await field.press('Enter');
-  await expect(page.locator('.interview-room .interview-message-user').filter({ hasText: '逐个模块替换' })).toBeVisible();
-  await expect(messages.last()).not.toHaveClass(/interview-message-user/);
+  async function finish(page: Page) {
+    await page.getByRole('button', { name: '结束面试' }).click();
+    await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  }
 
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
-  await expect(page.getByRole('heading', { name: '面试记录', level: 1 })).toBeVisible();
+  test('the user answers again once the service is back', async ({ page, request, mobile, backend }) => {
+    await loseAReply(page, request, mobile, backend);
+    await backend.start();
+    await field(page).fill('重构时我先补齐了关键页面的测试，再逐个模块替换构建配置。');
+    await expect(page.getByRole('button', { name: '发送回答' })).toBeEnabled();
+    await field(page).press('Enter');
+    await expect(userMessages(page).filter({ hasText: '逐个模块替换' })).toBeVisible();
+    await expect(page.locator('.interview-room .interview-message').last()).not.toHaveClass(/interview-message-user/);
+    await finish(page);
+    await expect(page.getByRole('heading', { name: '面试记录', level: 1 })).toBeVisible();
+  });
+
+  test('ending while the service is away fails and keeps the room; once back it ends with the lost answer', async ({ page, request, mobile, backend }) => {
+    const token = await loseAReply(page, request, mobile, backend);
+    const finishing = sent('POST', /\/interviews\/\d+\/finish\/$/);
+    const refused = page.waitForEvent('requestfailed', { predicate: finishing, timeout: 30_000 });
+    await finish(page);
+    await refused;
+    const endDialog = dialogTitled(page, '结束本次模拟面试？');
+    await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
+    await expect(endDialog.getByRole('button', { name: '结束并生成复盘' })).toBeEnabled();
+
+    await backend.start();
+    await endDialog.getByRole('button', { name: '结束并生成复盘' }).click();
+    await expect(page.getByRole('heading', { name: '面试记录', level: 1 })).toBeVisible();
+    const [record] = await api<Array<{ status: string; transcript: Array<{ role: string; content: string }> }>>(request, token, 'GET', 'interviews/');
+    expect(record.status).toBe('completed');
+    expect(record.transcript).toContainEqual({ role: 'user', content: LOST });
+  });
 });
 
 test('payment polling goes on while the service is away and sees the payment once it is back', async ({ page, request, mobile, dev, backend }) => {
