@@ -1,0 +1,70 @@
+import path from 'node:path';
+import Database from 'better-sqlite3';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { InterviewRecord, PaymentOrder, QuotaRecord } from '../../interface/service/records.ts';
+import { DATABASE_FILE } from './store/database.ts';
+import { startService, type TestService } from './testing/service.ts';
+
+// A trigger that refuses the second write of a pair stands in for the service dying between the two:
+// either both are stored or neither is.
+describe('writes that belong together', () => {
+  let service: TestService;
+  let db: Database.Database;
+  const refuse = (table: string, action: 'INSERT' | 'UPDATE', when = '1') =>
+    db.exec(`CREATE TRIGGER refuse BEFORE ${action} ON ${table} WHEN ${when} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+  const allow = () => db.exec('DROP TRIGGER IF EXISTS refuse');
+  const count = (table: string) => (db.prepare(`SELECT COUNT(*) AS n FROM ${table}`).get() as { n: number }).n;
+
+  beforeAll(async () => {
+    service = await startService();
+    db = new Database(path.join(service.dataDir, DATABASE_FILE));
+  });
+  afterAll(async () => {
+    db.close();
+    await service.close();
+  });
+
+  it('marks an order paid only together with its credit', async () => {
+    const token = await service.signIn('13500000001');
+    const quota = async () => (await service.call<QuotaRecord>('GET', 'quota/', undefined, token)).data;
+    const order = (await service.call<PaymentOrder>('POST', 'payments/create/', { product_id: 'minutes_50' }, token)).data;
+    const before = await quota();
+    refuse('quotas', 'UPDATE');
+    expect((await service.call('POST', `/dev/payments/${order.id}/pay`)).status).toBe(500);
+    allow();
+    expect((await service.call<PaymentOrder>('GET', `payments/${order.id}/`, undefined, token)).data.status).toBe('pending');
+    expect((await service.call<PaymentOrder>('POST', `/dev/payments/${order.id}/pay`)).data.status).toBe('paid');
+    expect((await quota()).interview_minutes_remaining).toBe((before.interview_minutes_remaining ?? 0) + 50);
+  });
+
+  it.each([
+    ['its usage record', 'usage', 'INSERT'],
+    ['the token count', 'quotas', 'UPDATE'],
+  ] as const)('keeps an interview turn only together with %s', async (_name, table, action) => {
+    const token = await service.signIn(`1350000010${table.length}`);
+    const job = (await service.call<{ id: number }>('POST', 'jobs/', { title: '前端工程师', jd_text: '负责前端开发' }, token)).data;
+    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    const turns = async () => (await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, token)).data.transcript?.length;
+    // Charging the elapsed minutes may write quotas too; let that happen before the refusal.
+    await service.call('POST', `interviews/${interview.id}/reply/`, { answer: '' }, token);
+    const shown = await turns();
+    const used = count('usage');
+    refuse(table, action);
+    expect((await service.call('POST', `interviews/${interview.id}/reply/`, { answer: '我做过性能优化，首屏快了一半' }, token)).status).toBe(500);
+    allow();
+    expect([await turns(), count('usage')]).toEqual([shown, used]);
+  });
+
+  it('charges the review of a finished interview only together with its completion', async () => {
+    const token = await service.signIn('13500000200');
+    const job = (await service.call<{ id: number }>('POST', 'jobs/', { title: '前端工程师', jd_text: '负责前端开发' }, token)).data;
+    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    const used = count('usage');
+    refuse('interviews', 'UPDATE', "NEW.status = 'completed'");
+    expect((await service.call('POST', `interviews/${interview.id}/finish/`, {}, token)).status).toBe(500);
+    allow();
+    expect(count('usage')).toBe(used);
+    const finished = (await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, token)).data;
+    expect([finished.status, count('usage')]).toEqual(['completed', used + 1]);
+  });
+});
