@@ -45,14 +45,13 @@ const operationOf = (request: ReceivedRequest) =>
 const messagesOf = (request: ReceivedRequest) => (request.json as { messages: Array<{ role: string; content: string }> }).messages;
 
 function scriptModel(loopback: ModelServer): void {
-  let turns = 0;
   loopback.on('/chat/completions', (request) => {
     switch (operationOf(request)) {
       case 'jd_breakdown':
         return chatReply(BREAKDOWN);
       case 'interviewer_turn':
-        turns += 1;
-        return chatReply(turns === 1 ? { action: 'question', message: OPENING } : { action: 'follow_up', message: FOLLOW_UP });
+        // Follows up once it has heard the answer.
+        return chatReply(messagesOf(request)[1].content.includes(SPOKEN) ? { action: 'follow_up', message: FOLLOW_UP } : { action: 'question', message: OPENING });
       case 'interview_review':
         return chatReply(REVIEW, { prompt_tokens: 900, completion_tokens: 300 });
       default:
@@ -84,8 +83,10 @@ function nav(page: Page, label: string) {
 
 test('a job broken down, a voice interview led and reviewed by the model, the answers recognised', async ({ page, mobile, backend }) => {
   const { loopback, log } = backend;
+  const earlier = loopback.requests.length;
+  const received = (path: string) => loopback.requests.slice(earlier).filter((request) => request.path === path);
   const prompts = answerPrompts(page);
-  // Switched off so the talk button is free as soon as a reply is in; the voice is tested elsewhere.
+  // Without the interviewer's voice the talk button is free as soon as a reply is in; the voice is tested elsewhere.
   await page.addInitScript(() => localStorage.setItem('qurel.autoVoice', 'false'));
   await signIn(page, mobile);
 
@@ -146,9 +147,14 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
   await expect(review.getByText(REVIEW.summary)).toBeVisible();
   await expect(review.getByText(REVIEW.improvements[0])).toBeVisible();
   await page.screenshot({ path: 'test-results/screens/model-backend-review.png' });
+  await review.getByRole('button', { name: '关闭' }).click();
+
+  // The tokens the model reported: the breakdown, two turns and the review; the refusal costs none.
+  await nav(page, '用量统计').click();
+  await expect(page.locator('.stat-tile', { hasText: 'Token 总用量' })).toHaveText('Token 总用量1,560');
 
   // What the model was asked: the refused call, then each operation once per step of the user.
-  const chats = loopback.requestsTo('/chat/completions');
+  const chats = received('/chat/completions');
   expect(chats.map(operationOf)).toEqual(['jd_breakdown', 'jd_breakdown', 'interviewer_turn', 'interviewer_turn', 'interview_review']);
   for (const chat of chats) {
     expect(chat.headers.authorization).toBe(`Bearer ${MODEL_KEY}`);
@@ -162,7 +168,7 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
   expect(messagesOf(chats[2])[1].content).not.toContain(SPOKEN);
   for (const chat of chats.slice(3)) expect(messagesOf(chat)[1].content).toContain(SPOKEN);
 
-  const takes = loopback.requestsTo('/audio/transcriptions');
+  const takes = received('/audio/transcriptions');
   expect(takes).toHaveLength(1);
   expect(takes[0].headers.authorization).toBe(`Bearer ${ASR_KEY}`);
   const form = await formOf(takes[0]);
