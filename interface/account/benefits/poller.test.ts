@@ -37,14 +37,32 @@ describe('OrderPoller', () => {
     expect(onPaid).toHaveBeenCalledTimes(1);
   });
 
-  it('keeps one request in flight and restarts the count after a slow answer', async () => {
+  it('sends the next poll when one never answers, and drops that answer once the order is paid', async () => {
+    let release: (value: PaymentOrder) => void = () => {};
+    const answers = [order('paid')];
+    const fetchOrder = vi.fn(() =>
+      fetchOrder.mock.calls.length === 1 ? new Promise<PaymentOrder>((resolve) => (release = resolve)) : Promise.resolve(answers.shift() ?? order('pending')),
+    );
+    const onOrder = vi.fn();
+    const onPaid = vi.fn();
+    const poller = new OrderPoller({ fetchOrder, onOrder, onPaid });
+    poller.watch(order('pending'));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(fetchOrder).toHaveBeenCalledTimes(2);
+    expect(onPaid).toHaveBeenCalledTimes(1);
+    release(order('pending'));
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(fetchOrder).toHaveBeenCalledTimes(2);
+    expect(onOrder).toHaveBeenCalledTimes(1);
+    expect(onOrder).toHaveBeenLastCalledWith(order('paid'));
+  });
+
+  it('starts the count again when a slow answer arrives', async () => {
     let release: (value: PaymentOrder) => void = () => {};
     const fetchOrder = vi.fn(() => new Promise<PaymentOrder>((resolve) => (release = resolve)));
     const poller = new OrderPoller({ fetchOrder, onOrder: vi.fn(), onPaid: vi.fn() });
     poller.watch(order('pending'));
-    await vi.advanceTimersByTimeAsync(2500);
-    await vi.advanceTimersByTimeAsync(10000);
-    expect(fetchOrder).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(4000);
     release(order('pending'));
     await vi.advanceTimersByTimeAsync(2499);
     expect(fetchOrder).toHaveBeenCalledTimes(1);

@@ -12,8 +12,9 @@ export interface OrderPollerOptions {
 }
 
 /**
- * Watches one pending order: a poll goes out 2,500 ms after the previous answer (or failure), so at
- * most one request is in flight. Watching another order or stopping discards late answers.
+ * Watches one pending order: a poll goes out 2,500 ms after the previous one was sent, or after its
+ * answer (or failure) when that came first, so a poll that never answers cannot end the polling.
+ * A final status, watching another order or stopping discards late answers.
  */
 export class OrderPoller {
   private timer: ReturnType<typeof setTimeout> | undefined;
@@ -33,12 +34,14 @@ export class OrderPoller {
     this.timer = undefined;
   }
 
+  /** Starts the count to the next poll again. */
   private schedule(id: string, generation: number): void {
+    if (this.timer !== undefined) clearTimeout(this.timer);
     this.timer = setTimeout(() => void this.poll(id, generation), this.options.intervalMs ?? POLL_INTERVAL_MS);
   }
 
   private async poll(id: string, generation: number): Promise<void> {
-    this.timer = undefined;
+    this.schedule(id, generation);
     let order: PaymentOrder;
     try {
       order = await this.options.fetchOrder(id);
@@ -51,7 +54,10 @@ export class OrderPoller {
     this.options.onOrder(order);
     if (order.status === 'pending') {
       this.schedule(id, generation);
-    } else if (order.status === 'paid' && !this.announced.has(id)) {
+      return;
+    }
+    this.stop();
+    if (order.status === 'paid' && !this.announced.has(id)) {
       this.announced.add(id);
       this.options.onPaid(order);
     }

@@ -50,19 +50,22 @@ const test = base.extend<{ backend: Backend }, { service: Backend }>({
 });
 
 /**
- * Stops the service when the first request of the page that `matches` is sent and lets the request
- * go on to the closed port; `failed` settles once that request has failed.
+ * Stops the service when the first request of the page that `matches` is sent. The request then goes
+ * on to the closed port, or with `hold` is never answered (a connection that died without a word);
+ * `lost` settles once it has failed, or has been held.
  */
-async function stopWhenSent(page: Page, backend: Backend, matches: (request: Request) => boolean): Promise<{ failed: Promise<unknown> }> {
+async function stopWhenSent(page: Page, backend: Backend, matches: (request: Request) => boolean, hold = false): Promise<{ lost: Promise<unknown> }> {
   let tripped = false;
-  const failed = page.waitForEvent('requestfailed', { predicate: matches, timeout: 30_000 });
+  let held: () => void = () => {};
+  const lost = hold ? new Promise<void>((resolve) => (held = resolve)) : page.waitForEvent('requestfailed', { predicate: matches, timeout: 30_000 });
   await page.route('**/api/app/**', async (route) => {
     if (tripped || !matches(route.request())) return route.fallback();
     tripped = true;
     await backend.stop();
-    await route.continue();
+    if (hold) held();
+    else await route.continue();
   });
-  return { failed };
+  return { lost };
 }
 
 const sent = (method: string, pattern: RegExp) => (request: Request) => request.method() === method && pattern.test(new URL(request.url()).pathname);
@@ -76,9 +79,9 @@ test('lists that fail to load show the banner, and 重新加载 brings them once
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '岗位管理' }).click();
   await expect(page.getByText('数据平台工程师').first()).toBeVisible();
 
-  const lost = await stopWhenSent(page, backend, sent('GET', /\/api\/app\/jobs\/$/));
+  const outage = await stopWhenSent(page, backend, sent('GET', /\/api\/app\/jobs\/$/));
   await page.reload();
-  await lost.failed;
+  await outage.lost;
   await backend.start();
   const banner = page.locator('.message-banner');
   await expect(banner).toContainText(unreachable(backend));
@@ -97,9 +100,9 @@ test('an autosave that meets a stopped service keeps the text, and it is stored 
   await name.pressSequentially('林');
   await expect(status).toHaveText(/^已自动保存 \d{2}:\d{2}$/);
 
-  const lost = await stopWhenSent(page, backend, sent('POST', /\/update-profile\/$/));
+  const outage = await stopWhenSent(page, backend, sent('POST', /\/update-profile\/$/));
   await name.pressSequentially('远舟');
-  await lost.failed;
+  await outage.lost;
   await expect(status).toHaveText('保存失败');
   await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
   // Typing goes on while the service is away; every autosave of it fails too.
@@ -126,9 +129,9 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
     await startTextInterview(page);
     await expect(page.locator('.interview-room .interview-message')).toHaveCount(1);
     await field(page).fill(LOST);
-    const lost = await stopWhenSent(page, backend, sent('POST', /\/interviews\/\d+\/reply\/$/));
+    const outage = await stopWhenSent(page, backend, sent('POST', /\/interviews\/\d+\/reply\/$/));
     await page.getByRole('button', { name: '发送回答' }).click();
-    await lost.failed;
+    await outage.lost;
     await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
     await expect(userMessages(page).filter({ hasText: LOST })).toBeVisible();
     return token;
@@ -170,23 +173,28 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
   });
 });
 
-test('payment polling goes on while the service is away and sees the payment once it is back', async ({ page, request, mobile, dev, backend }) => {
-  const token = await apiSignIn(request, mobile);
-  await signIn(page, mobile);
-  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '用量统计' }).click();
-  await page.getByRole('region', { name: '权益中心' }).getByRole('button', { name: /50 分钟/ }).click();
-  const payment = dialogTitled(page, '微信支付');
-  await expect(payment.getByRole('img', { name: '微信支付二维码' })).toBeVisible();
+for (const { poll, hold } of [
+  { poll: 'a poll refused by the stopped service', hold: false },
+  { poll: 'a poll that never answers', hold: true },
+]) {
+  test(`payment polling goes on after ${poll} and sees the payment once the service is back`, async ({ page, request, mobile, dev, backend }) => {
+    const token = await apiSignIn(request, mobile);
+    await signIn(page, mobile);
+    await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '用量统计' }).click();
+    await page.getByRole('region', { name: '权益中心' }).getByRole('button', { name: /50 分钟/ }).click();
+    const payment = dialogTitled(page, '微信支付');
+    await expect(payment.getByRole('img', { name: '微信支付二维码' })).toBeVisible();
 
-  const poll = sent('GET', /\/api\/app\/payments\/\d+\/$/);
-  await (await stopWhenSent(page, backend, poll)).failed;
-  // The next poll meets the stopped service too.
-  await page.waitForEvent('requestfailed', { predicate: poll, timeout: 30_000 });
+    const polled = sent('GET', /\/api\/app\/payments\/\d+\/$/);
+    await (await stopWhenSent(page, backend, polled, hold)).lost;
+    // The next poll meets the stopped service.
+    await page.waitForEvent('requestfailed', { predicate: polled, timeout: 30_000 });
 
-  await backend.start();
-  const [order] = await api<Array<{ id: number; status: string }>>(request, token, 'GET', 'payments/');
-  expect(order.status).toBe('pending');
-  await dev.payOrder(order.id);
-  await expect(payment.getByText('支付成功')).toBeVisible();
-  await expect(payment.getByText('权益已发放到当前账号')).toBeVisible();
-});
+    await backend.start();
+    const [order] = await api<Array<{ id: number; status: string }>>(request, token, 'GET', 'payments/');
+    expect(order.status).toBe('pending');
+    await dev.payOrder(order.id);
+    await expect(payment.getByText('支付成功')).toBeVisible();
+    await expect(payment.getByText('权益已发放到当前账号')).toBeVisible();
+  });
+}
