@@ -2,11 +2,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startModelServer, transcriptionReply, type ModelServer } from '../../../local-service/src/testing/model-server.ts';
-import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
-import { expect, test as base } from './fixtures';
+import { transcriptionReply } from '../../../local-service/src/testing/model-server.ts';
+import { expect } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
-import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../chromium';
+import { fakeMediaLaunch, withPrivateService } from './privateService';
 
 // Chromium's fake microphone plays two sentences spoken by espeak-ng with a silence of known length
 // between them, over and over; the recogniser on loopback answers their text, filler words included.
@@ -69,36 +68,13 @@ function spokenWithGap(): Buffer {
   return wav;
 }
 
-interface VoiceService {
-  service: TestService;
-  recogniser: ModelServer;
-}
-
 /** This file's own local service, with the recogniser configured; the page is served by it too. */
-const test = base.extend<object, { voice: VoiceService }>({
-  voice: [
-    async ({}, use) => {
-      const recogniser = await startModelServer();
-      recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
-      const service = await startService({
-        staticDir: fileURLToPath(new URL('../../dist', import.meta.url)),
-        speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: 'sk-delivery-test', model: 'qurel-asr' }, voice: null },
-      });
-      await use({ service, recogniser });
-      await service.close();
-      await recogniser.close();
-    },
-    { scope: 'worker' },
-  ],
-  baseURL: async ({ voice }, use) => use(voice.service.base),
+const test = withPrivateService((recogniser) => {
+  recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
+  return { speech: { recognizer: { baseURL: recogniser.baseURL, apiKey: 'sk-delivery-test', model: 'qurel-asr' }, voice: null } };
 });
 
-test.use({
-  launchOptions: {
-    executablePath: CHROMIUM_PATH,
-    args: [...CHROMIUM_ARGS, '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${spokenAnswer}`],
-  },
-});
+test.use({ launchOptions: fakeMediaLaunch(spokenAnswer) });
 test.setTimeout(150_000);
 
 test('a spoken answer shows how it was spoken, and the review analyses the delivery', async ({ page, request, mobile }) => {
