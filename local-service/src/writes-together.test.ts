@@ -67,4 +67,19 @@ describe('writes that belong together', () => {
     const finished = (await service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {}, token)).data;
     expect([finished.status, count('usage')]).toEqual(['completed', used + 1]);
   });
+
+  it.each([
+    ['generated questions', 'questions/generate/', (job: number) => ({ job, category: 'frequent', count: 5 }), 'usage', 'questions'],
+    ['a resume report', 'resumes/analyze-text/', () => ({ text: '张三\n前端工程师，五年 React 经验，负责性能优化' }), 'analyses', 'usage'],
+  ] as const)('stores %s only together with their usage', async (_name, route, body, refused, table) => {
+    const token = await service.signIn(`135000003${String(route.length).padStart(2, '0')}`);
+    const job = (await service.call<{ id: number }>('POST', 'jobs/', { title: '前端工程师', jd_text: '负责前端开发\n熟悉 React' }, token)).data;
+    const stored = count(table);
+    refuse(refused, 'INSERT');
+    expect((await service.call('POST', route, body(job.id), token)).status).toBe(500);
+    allow();
+    expect(count(table)).toBe(stored);
+    expect((await service.call('POST', route, body(job.id), token)).status).toBe(200);
+    expect(count(table)).toBeGreaterThan(stored);
+  });
 });

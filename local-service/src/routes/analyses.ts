@@ -27,14 +27,16 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       const match = await ctx.ai.matchJob(job, profile, call);
       if (isFailure(match)) return match;
       const { score, result } = match;
-      ctx.usage.record(user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
-      return analyses.create(user.id, {
-        analysis_type: 'match',
-        job: jobId,
-        score,
-        job_title: job.title,
-        job_company: job.company ?? '',
-        result,
+      return ctx.stores.together(() => {
+        ctx.usage.record(user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
+        return analyses.create(user.id, {
+          analysis_type: 'match',
+          job: jobId,
+          score,
+          job_title: job.title,
+          job_company: job.company ?? '',
+          result,
+        });
       });
     }),
   );

@@ -45,8 +45,10 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const call = aiCall(reply);
       const breakdown = await ctx.ai.breakDownJd(content, call);
       if (isFailure(breakdown)) return breakdown;
-      ctx.usage.recordReported(user.id, 'jd_organize', call);
-      return jobs.create(user.id, content, source, breakdown);
+      return ctx.stores.together(() => {
+        ctx.usage.recordReported(user.id, 'jd_organize', call);
+        return jobs.create(user.id, content, source, breakdown);
+      });
     }),
   );
 
@@ -60,8 +62,10 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     const call = aiCall(reply);
     const breakdown = await ctx.ai.breakDownJd(content, call);
     if (isFailure(breakdown)) return breakdown;
-    ctx.usage.recordReported(user.id, 'jd_organize', call);
-    return jobs.update(user.id, Number(current.id), content, breakdown) ?? missing;
+    return ctx.stores.together(() => {
+      ctx.usage.recordReported(user.id, 'jd_organize', call);
+      return jobs.update(user.id, Number(current.id), content, breakdown) ?? missing;
+    });
   });
   app.patch('/api/app/jobs/:id/', update);
   app.put('/api/app/jobs/:id/', update);

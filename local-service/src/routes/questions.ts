@@ -56,9 +56,11 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       const call = aiCall(reply);
       const generated = await ctx.ai.generateQuestions(job, category, count, questions.contentsForJob(user.id, jobId), call);
       if (isFailure(generated)) return generated;
-      const created = questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
-      ctx.usage.record(user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
-      return created;
+      return ctx.stores.together(() => {
+        const created = questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
+        ctx.usage.record(user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
+        return created;
+      });
     }),
   );
 

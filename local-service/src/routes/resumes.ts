@@ -172,8 +172,10 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       } catch {
         readable = text;
       }
-      ctx.usage.record(user.id, 'resume_analysis', call, readable, JSON.stringify(report));
-      analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+      ctx.stores.together(() => {
+        ctx.usage.record(user.id, 'resume_analysis', call, readable, JSON.stringify(report));
+        analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+      });
       return report;
     }),
   );
