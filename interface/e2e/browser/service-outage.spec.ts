@@ -109,6 +109,7 @@ test('an autosave that meets a stopped service keeps the text, and it is stored 
   await name.pressSequentially('舟');
   await expect(name).toHaveValue('林远舟舟');
   await expect(status).toHaveText('保存失败');
+  await page.screenshot({ path: 'test-results/screens/autosave-service-away.png' });
 
   await backend.start();
   await page.getByRole('button', { name: '保存', exact: true }).click();
