@@ -82,4 +82,12 @@ describe('writes that belong together', () => {
     expect((await service.call('POST', route, body(job.id), token)).status).toBe(200);
     expect(count(table)).toBeGreaterThan(stored);
   });
+
+  it('marks a feedback replied only together with the reply notice', async () => {
+    await service.call('POST', 'feedbacks/', { content: '希望支持深色模式' }, await service.signIn('13500000400'));
+    refuse('notices', 'INSERT');
+    expect((await service.call('POST', '/dev/feedbacks/reply', { mobile: '13500000400', content: '已安排' })).status).toBe(500);
+    allow();
+    expect(db.prepare('SELECT replied_at FROM feedbacks ORDER BY id DESC LIMIT 1').get()).toEqual({ replied_at: null });
+  });
 });

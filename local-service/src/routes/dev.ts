@@ -72,8 +72,10 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (userId === null) return notFound('用户');
       const feedback = feedbacks.newest(userId);
       if (!feedback) return fail(404, '该用户还没有提交反馈');
-      feedbacks.markReplied(Number(feedback.id));
-      return notices.publish(userId, '意见反馈回复', `${content}\n\n你的反馈：${feedback.content}`, '反馈回复');
+      return ctx.stores.together(() => {
+        feedbacks.markReplied(Number(feedback.id));
+        return notices.publish(userId, '意见反馈回复', `${content}\n\n你的反馈：${feedback.content}`, '反馈回复');
+      });
     }),
   );
 }
