@@ -90,4 +90,13 @@ describe('writes that belong together', () => {
     allow();
     expect(db.prepare('SELECT replied_at FROM feedbacks ORDER BY id DESC LIMIT 1').get()).toEqual({ replied_at: null });
   });
+
+  it('never stores an interview without the interviewer\'s plan, even when a later write fails', async () => {
+    const token = await service.signIn('13500000500');
+    const job = (await service.call<{ id: number }>('POST', 'jobs/', { title: '前端工程师', jd_text: '负责前端开发' }, token)).data;
+    refuse('interviews', 'UPDATE');
+    await service.call('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token);
+    allow();
+    expect(db.prepare("SELECT COUNT(*) AS n FROM interviews WHERE script = '{}'").get()).toEqual({ n: 0 });
+  });
 });
