@@ -1,6 +1,6 @@
 // The page when the local service goes away in the middle of the user's work and comes back on the
 // same address and data: the service is stopped the moment the page's request leaves, so that very
-// request finds nobody there.
+// request finds nobody there (or, held, never hears back).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
