@@ -23,10 +23,16 @@
     });
   }
 
-  // Host events (the window's close requests) for a subscription made through event.listen.
+  // Host events (the window's close requests) for a subscription made through event.listen. The host
+  // may deliver an event before the page has read the subscription's answer: such events wait here.
+  const early = new Map();
+
   function listen(event, handler) {
     return invoke('event.listen', { event }).then((id) => {
       listeners.set(id, handler);
+      const waiting = early.get(id) || [];
+      early.delete(id);
+      waiting.forEach((payload) => handler(payload));
       return () => {
         listeners.delete(id);
         return invoke('event.unlisten', { id });
@@ -37,6 +43,7 @@
   function deliver(id, payload) {
     const handler = listeners.get(id);
     if (handler) handler(payload);
+    else early.set(id, (early.get(id) || []).concat([payload]));
   }
 
   Object.defineProperty(window, '__QUREL_BRIDGE__', {
