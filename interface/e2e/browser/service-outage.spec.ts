@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { APIRequestContext, Page, Request } from '@playwright/test';
 import { startService, type TestService } from '../../../local-service/src/testing/service.ts';
-import { api, apiSignIn, expect, signIn, test as base } from './fixtures';
+import { api, apiSignIn, expect, signIn, signInHere, test as base } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
 import { addJob, openResumePage, storedProfile } from './resumePage';
 
@@ -79,8 +79,11 @@ test('lists that fail to load show the banner, and 重新加载 brings them once
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '岗位管理' }).click();
   await expect(page.getByText('数据平台工程师').first()).toBeVisible();
 
+  // The lists of a new sign-in, in the same page: its code is loaded already, so only the lists meet
+  // the stopped service (in a browser the service also serves the page's code).
+  await page.getByRole('button', { name: '退出登录' }).click();
   const outage = await stopWhenSent(page, backend, sent('GET', /\/api\/app\/jobs\/$/));
-  await page.reload();
+  await signInHere(page, mobile);
   await outage.lost;
   await backend.start();
   const banner = page.locator('.message-banner');
