@@ -1,5 +1,5 @@
 // The interface's sources served by Vite and opened in Chromium, for the benches that run in a page.
-import { chromium, type Browser } from '@playwright/test';
+import { chromium, type Browser, type Page } from '@playwright/test';
 import { createServer, type ViteDevServer } from 'vite';
 import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../interface/e2e/chromium.ts';
 
@@ -25,4 +25,16 @@ export async function openBenchBrowser(): Promise<BenchBrowser> {
       await server.close();
     },
   };
+}
+
+/** Runs `use` on a page of the interface in Chromium, and closes both afterwards. */
+export async function withBenchPage<T>(use: (page: Page) => Promise<T>): Promise<T> {
+  const bench = await openBenchBrowser();
+  try {
+    const page = await bench.browser.newPage();
+    await page.goto(bench.address);
+    return await use(page);
+  } finally {
+    await bench.close();
+  }
 }

@@ -1,14 +1,10 @@
 // Delivery analysis of a voice take in Chromium: 60 s of 16 kHz samples (the ones the WAV file is
 // made from) and a recognised text, to the figures shown under the answer.
-import { openBenchBrowser } from './bench-browser.mts';
+import { withBenchPage } from './bench-browser.mts';
 
 const RUNS = 15;
-const bench = await openBenchBrowser();
-const { address, browser } = bench;
-try {
-  const page = await browser.newPage();
-  await page.goto(address);
-  const result = await page.evaluate(async (runs) => {
+const result = await withBenchPage((page) =>
+  page.evaluate(async (runs) => {
     const { voiceActivity } = (await import(/* @vite-ignore */ `${location.origin}/interview/delivery/voiceActivity.ts`)) as typeof import('../interface/interview/delivery/voiceActivity.ts');
     const { takeDelivery } = (await import(/* @vite-ignore */ `${location.origin}/interview/delivery/measure.ts`)) as typeof import('../interface/interview/delivery/measure.ts');
     // Syllables four times a second in sentences of 6 s, 2 s pauses between them, a little room noise throughout.
@@ -28,11 +24,9 @@ try {
     }
     times.sort((a, b) => a - b);
     return { median: times[Math.floor(times.length / 2)], best: times[0], line };
-  }, RUNS);
-  const verdict = result.median <= 15 ? 'within' : 'OVER';
-  console.log(
-    `delivery analysis, 60 s take at 16 kHz (${result.line}): median ${result.median.toFixed(1)} ms, best ${result.best.toFixed(1)} ms of ${RUNS} — budget 15 ms, ${verdict} (${(result.median / 15).toFixed(2)}×)`,
-  );
-} finally {
-  await bench.close();
-}
+  }, RUNS),
+);
+const verdict = result.median <= 15 ? 'within' : 'OVER';
+console.log(
+  `delivery analysis, 60 s take at 16 kHz (${result.line}): median ${result.median.toFixed(1)} ms, best ${result.best.toFixed(1)} ms of ${RUNS} — budget 15 ms, ${verdict} (${(result.median / 15).toFixed(2)}×)`,
+);

@@ -1,13 +1,9 @@
 // WAV encoding of a voice take in Chromium: 60 s captured at 48 kHz, to the Base64 text that is sent.
-import { openBenchBrowser } from './bench-browser.mts';
+import { withBenchPage } from './bench-browser.mts';
 
 const RUNS = 15;
-const bench = await openBenchBrowser();
-const { address, browser } = bench;
-try {
-  const page = await browser.newPage();
-  await page.goto(address);
-  const result = await page.evaluate(async (runs) => {
+const result = await withBenchPage((page) =>
+  page.evaluate(async (runs) => {
     const { wavBase64 } = (await import(/* @vite-ignore */ `${location.origin}/interview/voice/wav.ts`)) as typeof import('../interface/interview/voice/wav.ts');
     // Whole capture blocks, as the capture processor delivers them: 704 × 4,096 samples ≈ 60.1 s.
     const blocks = Array.from({ length: 704 }, (_, block) =>
@@ -22,11 +18,9 @@ try {
     }
     times.sort((a, b) => a - b);
     return { median: times[Math.floor(times.length / 2)], best: times[0], length };
-  }, RUNS);
-  const verdict = result.median <= 60 ? 'within' : 'OVER';
-  console.log(
-    `WAV encoding, 60 s at 48 kHz to Base64 (${(result.length / 1e6).toFixed(2)} M chars): median ${result.median.toFixed(1)} ms, best ${result.best.toFixed(1)} ms of ${RUNS} — budget 60 ms, ${verdict} (${(result.median / 60).toFixed(2)}×)`,
-  );
-} finally {
-  await bench.close();
-}
+  }, RUNS),
+);
+const verdict = result.median <= 60 ? 'within' : 'OVER';
+console.log(
+  `WAV encoding, 60 s at 48 kHz to Base64 (${(result.length / 1e6).toFixed(2)} M chars): median ${result.median.toFixed(1)} ms, best ${result.best.toFixed(1)} ms of ${RUNS} — budget 60 ms, ${verdict} (${(result.median / 60).toFixed(2)}×)`,
+);
