@@ -12,6 +12,7 @@ apt_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   chromium chromium-driver fonts-noto-cjk
   espeak-ng poppler-utils bc
+  postgresql
 )
 
 missing=()
