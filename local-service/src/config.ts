@@ -7,6 +7,12 @@ export interface ServiceConfig {
   port: number;
   host: string;
   dataDir: string;
+  /** A PostgreSQL server shared by every instance; null means SQLite in `dataDir`. */
+  databaseUrl: string | null;
+  /** Token signing secret shared by every instance; null means one made and kept in `dataDir`. */
+  jwtSecret: string | null;
+  /** Stored uploads; instances on one database share it. */
+  filesDir: string;
   /** Fixed SMS code for tests and demos; empty means a random code per request. */
   fixedSmsCode: string;
   dev: boolean;
@@ -20,6 +26,40 @@ export interface ServiceConfig {
 }
 
 export const DEFAULT_PORT = 8780;
+export const MIN_SECRET_LENGTH = 32;
+
+function databaseUrlFromEnv(env: NodeJS.ProcessEnv): string | null {
+  const value = (env.LOCAL_SERVICE_DATABASE_URL ?? '').trim();
+  if (value === '') return null;
+  // The value may hold a password, so no message repeats it.
+  const url = URL.canParse(value) ? new URL(value) : null;
+  if (!url || (url.protocol !== 'postgres:' && url.protocol !== 'postgresql:')) {
+    throw new Error('LOCAL_SERVICE_DATABASE_URL must be a postgres:// or postgresql:// URL');
+  }
+  return value;
+}
+
+function jwtSecretFromEnv(env: NodeJS.ProcessEnv, databaseUrl: string | null): string | null {
+  const secret = (env.LOCAL_SERVICE_JWT_SECRET ?? '').trim();
+  if (secret === '') {
+    if (databaseUrl !== null) {
+      throw new Error('LOCAL_SERVICE_JWT_SECRET must be set with LOCAL_SERVICE_DATABASE_URL, the same on every instance');
+    }
+    return null;
+  }
+  if (secret.length < MIN_SECRET_LENGTH) {
+    throw new Error(`LOCAL_SERVICE_JWT_SECRET must be at least ${MIN_SECRET_LENGTH} characters`);
+  }
+  return secret;
+}
+
+/** The database URL as it may be shown: any password replaced. */
+export function maskedDatabaseUrl(databaseUrl: string): string {
+  const url = new URL(databaseUrl);
+  if (url.password) url.password = '***';
+  if (url.searchParams.has('password')) url.searchParams.set('password', '***');
+  return url.toString();
+}
 
 export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): ServiceConfig {
   const port = Number(env.LOCAL_SERVICE_PORT ?? DEFAULT_PORT);
@@ -30,10 +70,15 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
   if (fixedSmsCode !== '' && !/^\d{6}$/.test(fixedSmsCode)) {
     throw new Error('LOCAL_SERVICE_SMS_CODE must be six digits');
   }
+  const dataDir = env.LOCAL_SERVICE_DATA || path.join(os.homedir(), '.local/share/qurel-interview-assistant/service');
+  const databaseUrl = databaseUrlFromEnv(env);
   return {
     port,
     host: '127.0.0.1',
-    dataDir: env.LOCAL_SERVICE_DATA || path.join(os.homedir(), '.local/share/qurel-interview-assistant/service'),
+    dataDir,
+    databaseUrl,
+    jwtSecret: jwtSecretFromEnv(env, databaseUrl),
+    filesDir: env.LOCAL_SERVICE_FILES || path.join(dataDir, 'files'),
     fixedSmsCode,
     dev: env.LOCAL_SERVICE_DEV === '1',
     staticDir: path.join(repoRoot, 'interface/dist'),

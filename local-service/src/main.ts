@@ -1,6 +1,6 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { configFromEnv } from './config.ts';
+import { configFromEnv, maskedDatabaseUrl } from './config.ts';
 import { warmPdfReader } from './files/pdf-text.ts';
 import { consoleLog } from './log.ts';
 import { buildApp } from './server.ts';
@@ -27,7 +27,8 @@ async function main(): Promise<void> {
   process.on('SIGTERM', stop);
   const address = await app.listen({ port: config.port, host: config.host });
   warmPdfReader();
-  consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，数据目录 ${config.dataDir}${config.dev ? '，开发接口已开启' : ''})`);
+  const storage = config.databaseUrl ? `数据库 ${maskedDatabaseUrl(config.databaseUrl)}，文件目录 ${config.filesDir}` : `数据目录 ${config.dataDir}`;
+  consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，${storage}${config.dev ? '，开发接口已开启' : ''})`);
   const { recognizer, voice } = config.speech;
   consoleLog.info(recognizer ? `语音识别：${recognizer.model}（${new URL(recognizer.baseURL).host}）` : '语音识别：未配置（语音和视频面试不可用）');
   consoleLog.info(voice ? `面试官语音：${voice.model} / ${voice.voice}（${new URL(voice.baseURL).host}）` : '面试官语音：espeak-ng');

@@ -11,7 +11,7 @@ import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { fail, type Failure } from './http/result.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
-import { loadSigningSecret, tokenIssuer } from './http/tokens.ts';
+import { signingSecret, tokenIssuer } from './http/tokens.ts';
 import { accountRoutes } from './routes/account.ts';
 import { analysisRoutes } from './routes/analyses.ts';
 import { authRoutes } from './routes/auth.ts';
@@ -64,9 +64,9 @@ const isApiPath = (url: string) => /^\/(api|dev|files)(\/|$|\?)/.test(url);
 
 export async function buildApp(config: ServiceConfig, options: BuildOptions = {}): Promise<FastifyInstance> {
   fs.mkdirSync(config.dataDir, { recursive: true, mode: 0o700 });
-  const filesDir = path.join(config.dataDir, 'files');
+  const { filesDir } = config;
   fs.mkdirSync(filesDir, { recursive: true, mode: 0o700 });
-  const secret = loadSigningSecret(config.dataDir);
+  const secret = signingSecret(config);
   const db = openDatabase(config.dataDir);
   const stores = createStores(db);
 

@@ -5,6 +5,11 @@ import { SignJWT, jwtVerify } from 'jose';
 
 const SECRET_FILE = 'jwt-secret';
 
+/** The configured secret that instances on one database share, else the one kept beside the database. */
+export function signingSecret(config: { jwtSecret: string | null; dataDir: string }): Uint8Array {
+  return config.jwtSecret === null ? loadSigningSecret(config.dataDir) : new TextEncoder().encode(config.jwtSecret);
+}
+
 /** The signing secret is made on first start and kept beside the database, readable by the owner only. */
 export function loadSigningSecret(dataDir: string): Uint8Array {
   const file = path.join(dataDir, SECRET_FILE);
