@@ -67,7 +67,8 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   const { filesDir } = config;
   fs.mkdirSync(filesDir, { recursive: true, mode: 0o700 });
   const secret = signingSecret(config);
-  const db = openDatabase(config.dataDir);
+  const log = options.log ?? silentLog;
+  const db = await openDatabase(config, log);
   const stores = createStores(db);
 
   const app = Fastify({
@@ -77,7 +78,6 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   });
   app.addHook('onClose', async () => db.close());
 
-  const log = options.log ?? silentLog;
   const ctx: ServiceContext = {
     config,
     stores,

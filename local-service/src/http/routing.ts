@@ -30,7 +30,7 @@ export async function authenticate(
   const userId = await tokens.verify(match[1]);
   if (userId === null) return SIGNED_OUT;
   // A deleted account's tokens stop working at once: the user row is gone.
-  const record = users.get(userId);
+  const record = await users.get(userId);
   return record ? { id: userId, record } : SIGNED_OUT;
 }
 

@@ -14,7 +14,7 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/update_wxuser_info/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const changes = {
         nickname: reader.optionalText('nickname', { label: '昵称', max: 30, trim: true }),
@@ -25,7 +25,7 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       };
       if (reader.failure) return reader.failure;
       if (changes.email && !EMAIL.test(changes.email)) return fail(400, '请输入正确的邮箱地址');
-      return users.update(user.id, changes) ?? notFound('用户');
+      return (await users.update(user.id, changes)) ?? notFound('用户');
     }),
   );
 
@@ -55,9 +55,9 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const confirmation = reader.text('confirmation', { label: '确认文字', max: 20 });
       if (reader.failure) return reader.failure;
       if (confirmation !== 'DELETE') return fail(400, '请输入 DELETE 确认注销账号');
-      const files = resumes.storedFiles(user.id);
+      const files = await resumes.storedFiles(user.id);
       // Removing the user row cascades to every record of theirs and ends their tokens.
-      users.remove(user.id);
+      await users.remove(user.id);
       await Promise.all(files.map((file) => fs.rm(path.join(ctx.filesDir, path.basename(file)), { force: true })));
       return null;
     }),

@@ -17,19 +17,19 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
       if (reader.failure) return reader.failure;
-      const job = jobs.get(user.id, jobId);
+      const job = await jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
-      const profile = resumes.current(user.id)?.parsed_data;
+      const profile = (await resumes.current(user.id))?.parsed_data;
       if (!profile || completeness(profile) === 0) return fail(400, '请先完善在线简历，再进行岗位匹配分析');
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
       const match = await ctx.ai.matchJob(job, profile, call);
       if (isFailure(match)) return match;
       const { score, result } = match;
-      return ctx.stores.together(() => {
-        ctx.usage.record(user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
-        return analyses.create(user.id, {
+      return ctx.stores.together(async (tx) => {
+        await ctx.usage.record(tx, user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
+        return tx.analyses.create(user.id, {
           analysis_type: 'match',
           job: jobId,
           score,
@@ -43,9 +43,9 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
 
   app.get(
     '/api/app/analyses/token-usage/',
-    signedIn(ctx, (_request, user): TokenUsageReport => {
-      const { seconds, count } = interviews.totals(user.id);
-      return { ...usage.report(user.id), interview_seconds: seconds, interview_count: count };
+    signedIn(ctx, async (_request, user): Promise<TokenUsageReport> => {
+      const [{ seconds, count }, report] = await Promise.all([interviews.totals(user.id), usage.report(user.id)]);
+      return { ...report, interview_seconds: seconds, interview_count: count };
     }),
   );
 }

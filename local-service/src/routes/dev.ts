@@ -9,16 +9,16 @@ import { findProduct } from '../products.ts';
 export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { users, notices, quota, payments, feedbacks } = ctx.stores;
 
-  const userOf = (reader: BodyReader): number | null => {
+  const userOf = async (reader: BodyReader): Promise<number | null> => {
     const mobile = reader.text('mobile', { label: '手机号', max: 20, required: '请提供手机号', trim: true });
     return reader.failure ? null : users.idByMobile(mobile);
   };
 
   app.post(
     '/dev/notices',
-    unguarded((request) => {
+    unguarded(async (request) => {
       const reader = new BodyReader(request.body);
-      const userId = userOf(reader);
+      const userId = await userOf(reader);
       const title = reader.text('title', { label: '标题', max: 200, required: '请提供通知标题' });
       const content = reader.text('content', { label: '内容', max: 20000, required: '请提供通知内容' });
       const type = reader.text('notice_type', { label: '通知类型', max: 50 }) || '系统公告';
@@ -30,9 +30,9 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/dev/quota',
-    unguarded((request) => {
+    unguarded(async (request) => {
       const reader = new BodyReader(request.body);
-      const userId = userOf(reader);
+      const userId = await userOf(reader);
       const settings = {
         interview_minutes_remaining: reader.optionalInt('interview_minutes_remaining', { label: '剩余分钟', min: 0, max: 10_000_000 }),
         token_used: reader.optionalInt('token_used', { label: '已用 token', min: 0, max: 1e12 }),
@@ -47,13 +47,13 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/dev/payments/:id/pay',
-    unguarded((request) => {
+    unguarded(async (request) => {
       const id = pathId((request.params as { id: string }).id);
       // The order turns paid only together with its credit, so a crash between them loses neither.
-      const paid = id === null ? null : ctx.stores.together(() => {
-        const order = payments.markPaid(id);
+      const paid = id === null ? null : await ctx.stores.together(async (tx) => {
+        const order = await tx.payments.markPaid(id);
         const product = order && findProduct(order.productId);
-        if (order?.credited && product) quota.credit(order.userId, product);
+        if (order?.credited && product) await tx.quota.credit(order.userId, product);
         return order;
       });
       if (!paid) return notFound('订单');
@@ -64,17 +64,17 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/dev/feedbacks/reply',
-    unguarded((request) => {
+    unguarded(async (request) => {
       const reader = new BodyReader(request.body);
-      const userId = userOf(reader);
+      const userId = await userOf(reader);
       const content = reader.text('content', { label: '回复内容', max: 20000, required: '请提供回复内容' });
       if (reader.failure) return reader.failure;
       if (userId === null) return notFound('用户');
-      const feedback = feedbacks.newest(userId);
+      const feedback = await feedbacks.newest(userId);
       if (!feedback) return fail(404, '该用户还没有提交反馈');
-      return ctx.stores.together(() => {
-        feedbacks.markReplied(Number(feedback.id));
-        return notices.publish(userId, '意见反馈回复', `${content}\n\n你的反馈：${feedback.content}`, '反馈回复');
+      return ctx.stores.together(async (tx) => {
+        await tx.feedbacks.markReplied(Number(feedback.id));
+        return tx.notices.publish(userId, '意见反馈回复', `${content}\n\n你的反馈：${feedback.content}`, '反馈回复');
       });
     }),
   );

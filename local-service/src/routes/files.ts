@@ -14,7 +14,7 @@ import { sendResult } from '../http/routing.ts';
 export function fileRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   app.get('/files/:token/:name', async (request, reply) => {
     const { token } = request.params as { token: string };
-    const file = /^[0-9a-f]{32}$/.test(token) ? ctx.stores.resumes.fileByToken(token) : null;
+    const file = /^[0-9a-f]{32}$/.test(token) ? await ctx.stores.resumes.fileByToken(token) : null;
     const kind = file ? kindOfExtension(path.extname(file.fileName).slice(1)) : null;
     if (!file || !kind) return sendResult(reply, notFound('文件'));
     const location = path.join(ctx.filesDir, path.basename(file.fileName));

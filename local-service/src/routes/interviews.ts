@@ -42,18 +42,22 @@ function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
 export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { interviews, jobs, quota } = ctx.stores;
 
-  const load = (request: FastifyRequest, userId: number): InterviewState | Failure => {
+  const load = async (request: FastifyRequest, userId: number): Promise<InterviewState | Failure> => {
     const id = pathId(params(request).id);
-    return (id !== null && interviews.state(userId, id)) || missing;
+    return (id !== null && (await interviews.state(userId, id))) || missing;
   };
 
-  /** Minutes are charged by the time elapsed since the interview started. */
-  const charge = (userId: number, state: InterviewState): number => {
+  /**
+   * Minutes are charged by the time elapsed since the interview started. When another request charged
+   * this interview since it was read, that one's charge stands.
+   */
+  const charge = async (userId: number, state: InterviewState): Promise<number> => {
     const elapsed = Math.min(MAX_DAY_SECONDS, Math.floor((Date.now() - state.startedAt) / 1000));
     if (elapsed > state.chargedSeconds) {
-      ctx.stores.together(() => {
-        quota.chargeSeconds(userId, elapsed - state.chargedSeconds);
-        interviews.setCharged(userId, Number(state.record.id), elapsed);
+      await ctx.stores.together(async (tx) => {
+        if (await tx.interviews.moveCharged(userId, Number(state.record.id), state.chargedSeconds, elapsed)) {
+          await tx.quota.chargeSeconds(userId, elapsed - state.chargedSeconds);
+        }
       });
     }
     return elapsed;
@@ -70,11 +74,11 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       if (reader.failure) return reader.failure;
       if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
       if (type !== 'text' && !ctx.recognizer) return noRecognizer;
-      const job = jobs.get(user.id, jobId);
+      const job = await jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
-      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
+      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
       // The interviewer's plan is written with the interview, so no interview is ever stored without one.
-      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
+      const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
       const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
       return interviews.create(user.id, {
         job: jobId,
@@ -88,17 +92,17 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
 
   app.get(
     '/api/app/interviews/:id/',
-    signedIn(ctx, (request, user) => {
-      const state = load(request, user.id);
+    signedIn(ctx, async (request, user) => {
+      const state = await load(request, user.id);
       return isFailure(state) ? state : state.record;
     }),
   );
 
   app.delete(
     '/api/app/interviews/:id/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
-      return id !== null && interviews.remove(user.id, id) ? null : missing;
+      return id !== null && (await interviews.remove(user.id, id)) ? null : missing;
     }),
   );
 
@@ -111,11 +115,11 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
       reader.optionalText('answer_detail', { label: '回答详细程度', max: 20 });
       if (reader.failure) return reader.failure;
-      const state = load(request, user.id);
+      const state = await load(request, user.id);
       if (isFailure(state)) return state;
       if (state.record.status === 'completed') return finished;
-      charge(user.id, state);
-      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
+      await charge(user.id, state);
+      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
 
       const transcript = [...(state.record.transcript ?? [])];
       let script = state.script as unknown as InterviewerScript;
@@ -133,12 +137,12 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
         message = turn.message;
         transcript.push({ role: 'assistant', content: message });
         // The interview may have been finished while the interviewer was thinking.
-        const saved = ctx.stores.together(() => {
-          if (!interviews.saveTurn(user.id, Number(state.record.id), transcript, script)) return false;
-          ctx.usage.record(user.id, 'interview_chat', call, answer, message);
+        const saved = await ctx.stores.together(async (tx) => {
+          if (!(await tx.interviews.saveTurn(user.id, Number(state.record.id), transcript, script))) return false;
+          await ctx.usage.record(tx, user.id, 'interview_chat', call, answer, message);
           return true;
         });
-        if (!saved) return interviews.get(user.id, Number(state.record.id)) ? finished : missing;
+        if (!saved) return (await interviews.get(user.id, Number(state.record.id))) ? finished : missing;
       }
       const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);
       return { transcript, ...(audio ?? { audio_base64: '' }) };
@@ -152,25 +156,27 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const sent = readTranscript(reader);
       const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
       if (reader.failure) return reader.failure;
-      const state = load(request, user.id);
+      const state = await load(request, user.id);
       if (isFailure(state)) return state;
       // Finishing twice is harmless: the first review stands.
       if (state.record.status === 'completed') return state.record;
-      const elapsed = charge(user.id, state);
+      const elapsed = await charge(user.id, state);
       const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
-      const job = state.jobId !== null ? jobs.get(user.id, state.jobId) : null;
+      const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
       const call = aiCall(reply);
       const outcome = await ctx.ai.reviewInterview(job, transcript, call);
       if (isFailure(outcome)) return outcome;
       const { score, review } = outcome;
-      return ctx.stores.together(() => {
-        ctx.usage.record(user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
-        return interviews.complete(user.id, Number(state.record.id), {
-          transcript,
-          duration_seconds: duration ?? elapsed,
-          score,
-          review,
-        }) ?? missing;
+      return ctx.stores.together(async (tx) => {
+        await ctx.usage.record(tx, user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
+        return (
+          (await tx.interviews.complete(user.id, Number(state.record.id), {
+            transcript,
+            duration_seconds: duration ?? elapsed,
+            score,
+            review,
+          })) ?? missing
+        );
       });
     }),
   );
@@ -182,7 +188,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       const reader = new BodyReader(request.body);
       const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
       if (reader.failure) return reader.failure;
-      const state = load(request, user.id);
+      const state = await load(request, user.id);
       if (isFailure(state)) return state;
       if (state.record.status === 'completed') return finished;
       if (!ctx.recognizer) return noRecognizer;
@@ -193,7 +199,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       if (isFailure(wav)) return wav;
       const problem = checkTake(wav);
       if (problem) return problem;
-      if (quota.secondsRemaining(user.id) <= 0) return minutesUsedUp;
+      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
       const text = await ctx.recognizer.transcribe(bytes, aiCall(reply).signal);
       if (isFailure(text)) return text;
       return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };

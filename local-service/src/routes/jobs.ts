@@ -27,7 +27,7 @@ function readJob(body: unknown, current?: JobRecord): JobContent | Failure {
 
 export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { jobs } = ctx.stores;
-  const owned = (request: FastifyRequest, userId: number): JobRecord | null => {
+  const owned = async (request: FastifyRequest, userId: number): Promise<JobRecord | null> => {
     const id = pathId(params(request).id);
     return id === null ? null : jobs.get(userId, id);
   };
@@ -45,26 +45,26 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const call = aiCall(reply);
       const breakdown = await ctx.ai.breakDownJd(content, call);
       if (isFailure(breakdown)) return breakdown;
-      return ctx.stores.together(() => {
-        ctx.usage.recordReported(user.id, 'jd_organize', call);
-        return jobs.create(user.id, content, source, breakdown);
+      return ctx.stores.together(async (tx) => {
+        await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
+        return tx.jobs.create(user.id, content, source, breakdown);
       });
     }),
   );
 
-  app.get('/api/app/jobs/:id/', signedIn(ctx, (request, user) => owned(request, user.id) ?? missing));
+  app.get('/api/app/jobs/:id/', signedIn(ctx, async (request, user) => (await owned(request, user.id)) ?? missing));
 
   const update = signedIn(ctx, async (request, user, reply) => {
-    const current = owned(request, user.id);
+    const current = await owned(request, user.id);
     if (!current) return missing;
     const content = readJob(request.body, current);
     if ('failure' in content) return content;
     const call = aiCall(reply);
     const breakdown = await ctx.ai.breakDownJd(content, call);
     if (isFailure(breakdown)) return breakdown;
-    return ctx.stores.together(() => {
-      ctx.usage.recordReported(user.id, 'jd_organize', call);
-      return jobs.update(user.id, Number(current.id), content, breakdown) ?? missing;
+    return ctx.stores.together(async (tx) => {
+      await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
+      return (await tx.jobs.update(user.id, Number(current.id), content, breakdown)) ?? missing;
     });
   });
   app.patch('/api/app/jobs/:id/', update);
@@ -72,9 +72,9 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.delete(
     '/api/app/jobs/:id/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
-      return id !== null && jobs.remove(user.id, id) ? null : missing;
+      return id !== null && (await jobs.remove(user.id, id)) ? null : missing;
     }),
   );
 
@@ -84,12 +84,12 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '岗位 JD', max: JD_MAX, required: '请先粘贴岗位 JD' });
       if (reader.failure) return reader.failure;
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
       const recognized = await ctx.ai.recognizeJd(text, call);
       if (isFailure(recognized)) return recognized;
-      ctx.usage.record(user.id, 'jd_organize', call, text, JSON.stringify(recognized));
+      await ctx.usage.record(ctx.stores, user.id, 'jd_organize', call, text, JSON.stringify(recognized));
       return recognized;
     }),
   );
@@ -97,7 +97,7 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   app.post(
     '/api/app/jobs/:id/smart-answer/',
     signedIn(ctx, async (request, user, reply) => {
-      const job = owned(request, user.id);
+      const job = await owned(request, user.id);
       if (!job) return missing;
       const reader = new BodyReader(request.body);
       const question = reader.text('question', { label: '问题', max: 2000, required: '请输入问题', trim: true });
@@ -107,13 +107,13 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
         .filter((item): item is { role: string; content: string } =>
           typeof item === 'object' && item !== null && typeof (item as { content?: unknown }).content === 'string')
         .map((item) => ({ role: item.role === 'assistant' ? 'assistant' as const : 'user' as const, content: item.content.slice(0, 10000) }));
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
-      const profile = ctx.stores.resumes.current(user.id)?.parsed_data ?? null;
+      const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
       const call = aiCall(reply);
       const answer = await ctx.ai.smartAnswer({ job, profile, question, history: turns }, call);
       if (isFailure(answer)) return answer;
-      ctx.usage.record(user.id, 'smart_answer', call, `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
+      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
       return { answer };
     }),
   );

@@ -11,17 +11,17 @@ export function noticeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.get(
     '/api/app/notices/:id/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
-      return (id !== null && notices.open(user.id, id)) || missing;
+      return (id !== null && (await notices.open(user.id, id))) || missing;
     }),
   );
 
   app.delete(
     '/api/app/notices/:id/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
-      return id !== null && notices.remove(user.id, id) ? null : missing;
+      return id !== null && (await notices.remove(user.id, id)) ? null : missing;
     }),
   );
 }

@@ -20,13 +20,13 @@ export function paymentRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.post(
     '/api/app/payments/create/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const productId = reader.text('product_id', { label: '商品', max: 50, required: '请选择要购买的商品', trim: true });
       if (reader.failure) return reader.failure;
       const product = findProduct(productId);
       if (!product) return notFound('商品');
-      if (product.member_days > 0 && quota.isMember(user.id)) return fail(409, '你已是 PRO 会员，会员到期后可再次购买月卡');
+      if (product.member_days > 0 && (await quota.isMember(user.id))) return fail(409, '你已是 PRO 会员，会员到期后可再次购买月卡');
       return payments.create(user.id, {
         product_id: product.id,
         product_name: product.name,
@@ -39,9 +39,9 @@ export function paymentRoutes(app: FastifyInstance, ctx: ServiceContext): void {
 
   app.get(
     '/api/app/payments/:id/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
-      return (id !== null && payments.get(user.id, id)) || notFound('订单');
+      return (id !== null && (await payments.get(user.id, id))) || notFound('订单');
     }),
   );
 }

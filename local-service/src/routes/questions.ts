@@ -17,18 +17,18 @@ const readCategory = (reader: BodyReader): QuestionCategory => {
 
 export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { questions, jobs, resumes } = ctx.stores;
-  const owned = (request: FastifyRequest, userId: number): QuestionRecord | null => {
+  const owned = async (request: FastifyRequest, userId: number): Promise<QuestionRecord | null> => {
     const id = pathId(params(request).id);
     return id === null ? null : questions.get(userId, id);
   };
-  const jobOf = (userId: number, question: QuestionRecord) =>
+  const jobOf = async (userId: number, question: QuestionRecord) =>
     question.job === null || question.job === undefined ? null : jobs.get(userId, Number(question.job));
 
   app.get('/api/app/questions/', signedIn(ctx, (_request, user) => questions.list(user.id)));
 
   app.post(
     '/api/app/questions/',
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const job = reader.id('job', '岗位');
       const category = readCategory(reader);
@@ -36,8 +36,8 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       const content = reader.text('content', { label: '题目内容', max: 2000, required: '请输入题目内容', trim: true });
       const guide = reader.text('answer_guide', { label: '参考思路', max: ANSWER_MAX, trim: true });
       if (reader.failure) return reader.failure;
-      if (job !== null && !jobs.get(user.id, job)) return notFound('岗位');
-      return questions.createMany(user.id, [{ job, category, importance, content, answer_guide: guide }])[0];
+      if (job !== null && !(await jobs.get(user.id, job))) return notFound('岗位');
+      return (await questions.createMany(user.id, [{ job, category, importance, content, answer_guide: guide }]))[0];
     }),
   );
 
@@ -49,23 +49,23 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
       const category = readCategory(reader);
       const count = reader.int('count', { label: '题目数量', min: 5, max: 20 });
       if (reader.failure) return reader.failure;
-      const job = jobs.get(user.id, jobId);
+      const job = await jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
-      const generated = await ctx.ai.generateQuestions(job, category, count, questions.contentsForJob(user.id, jobId), call);
+      const generated = await ctx.ai.generateQuestions(job, category, count, await questions.contentsForJob(user.id, jobId), call);
       if (isFailure(generated)) return generated;
-      return ctx.stores.together(() => {
-        const created = questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
-        ctx.usage.record(user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
+      return ctx.stores.together(async (tx) => {
+        const created = await tx.questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
+        await ctx.usage.record(tx, user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
         return created;
       });
     }),
   );
 
-  const update = signedIn(ctx, (request, user) => {
-    const question = owned(request, user.id);
+  const update = signedIn(ctx, async (request, user) => {
+    const question = await owned(request, user.id);
     if (!question) return missing;
     const reader = new BodyReader(request.body);
     const importance = reader.optionalInt('importance', { label: '重要程度', min: 1, max: 3 });
@@ -73,7 +73,7 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
     const guide = reader.optionalText('answer_guide', { label: '参考思路', max: ANSWER_MAX, trim: true });
     const category = reader.has('category') ? readCategory(reader) : undefined;
     if (reader.failure) return reader.failure;
-    return questions.update(user.id, Number(question.id), { importance, content, answer_guide: guide, category }) ?? missing;
+    return (await questions.update(user.id, Number(question.id), { importance, content, answer_guide: guide, category })) ?? missing;
   });
   app.patch('/api/app/questions/:id/', update);
   app.put('/api/app/questions/:id/', update);
@@ -81,14 +81,15 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   app.post(
     '/api/app/questions/:id/ai-answer/',
     signedIn(ctx, async (request, user, reply) => {
-      const question = owned(request, user.id);
+      const question = await owned(request, user.id);
       if (!question) return missing;
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
-      const answer = await ctx.ai.modelAnswer(question, jobOf(user.id, question), resumes.current(user.id)?.parsed_data ?? null, call);
+      const profile = (await resumes.current(user.id))?.parsed_data ?? null;
+      const answer = await ctx.ai.modelAnswer(question, await jobOf(user.id, question), profile, call);
       if (isFailure(answer)) return answer;
-      ctx.usage.record(user.id, 'smart_answer', call, question.content, answer);
+      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, question.content, answer);
       return { answer };
     }),
   );
@@ -96,38 +97,38 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   app.post(
     '/api/app/questions/:id/analyze-answer/',
     signedIn(ctx, async (request, user, reply) => {
-      const question = owned(request, user.id);
+      const question = await owned(request, user.id);
       if (!question) return missing;
       const reader = new BodyReader(request.body);
       const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
       if (reader.failure) return reader.failure;
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
-      const analysis = await ctx.ai.analyzeAnswer(question, answer, jobOf(user.id, question), call);
+      const analysis = await ctx.ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call);
       if (isFailure(analysis)) return analysis;
-      ctx.usage.record(user.id, 'smart_answer', call, `${question.content}\n${answer}`, JSON.stringify(analysis));
+      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, `${question.content}\n${answer}`, JSON.stringify(analysis));
       return analysis;
     }),
   );
 
   app.post(
     '/api/app/questions/:id/practice/',
-    signedIn(ctx, (request, user) => {
-      const question = owned(request, user.id);
+    signedIn(ctx, async (request, user) => {
+      const question = await owned(request, user.id);
       if (!question) return missing;
       const reader = new BodyReader(request.body);
       const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
       if (reader.failure) return reader.failure;
-      return questions.practise(user.id, Number(question.id), answer) ?? missing;
+      return (await questions.practise(user.id, Number(question.id), answer)) ?? missing;
     }),
   );
 
   app.post(
     '/api/app/questions/:id/favorite/',
-    signedIn(ctx, (request, user) => {
-      const question = owned(request, user.id);
-      return question ? (questions.flipFavorite(user.id, Number(question.id)) ?? missing) : missing;
+    signedIn(ctx, async (request, user) => {
+      const question = await owned(request, user.id);
+      return question ? ((await questions.flipFavorite(user.id, Number(question.id))) ?? missing) : missing;
     }),
   );
 }

@@ -83,7 +83,7 @@ async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
 }
 
 export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  const { resumes, analyses, optimizations } = ctx.stores;
+  const { resumes, optimizations } = ctx.stores;
 
   const readProfile = (reader: BodyReader): StoredProfile => reader.object('parsed_data', '简历内容', PROFILE_MAX_CHARS) as StoredProfile;
 
@@ -102,7 +102,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
       await fs.writeFile(path.join(ctx.filesDir, fileName), upload.bytes, { mode: 0o600 });
       const parsedText = declared === 'pdf' ? await pdfText(upload.bytes) : OCR_PENDING;
-      const { record, replaced } = resumes.replaceFile(
+      const { record, replaced } = await resumes.replaceFile(
         user.id,
         { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },
         parsedText,
@@ -119,13 +119,13 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const text = reader.text('text', { label: '简历文字', max: TEXT_MAX, required: '请提供简历文字' });
       if (reader.failure) return reader.failure;
       if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
       const filled = await ctx.ai.smartFill(text, user.record.mobile ?? '', call);
       if (isFailure(filled)) return filled;
       const profile = foundInText(filled, text);
-      ctx.usage.record(user.id, 'resume_analysis', call, text, profileText(profile));
+      await ctx.usage.record(ctx.stores, user.id, 'resume_analysis', call, text, profileText(profile));
       return profile;
     }),
   );
@@ -133,13 +133,13 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   app.post(
     '/api/app/resumes/:id/update-profile/',
     { bodyLimit: PROFILE_BODY_LIMIT },
-    signedIn(ctx, (request, user) => {
+    signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       const reader = new BodyReader(request.body);
       const profile = readProfile(reader);
       const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_MAX });
       if (reader.failure) return reader.failure;
-      return (id !== null && resumes.updateProfile(user.id, id, profile, parsedText)) || missing;
+      return (id !== null && (await resumes.updateProfile(user.id, id, profile, parsedText))) || missing;
     }),
   );
 
@@ -161,7 +161,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
       if (reader.failure) return reader.failure;
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
       const report = await ctx.ai.analyzeResume(text, call);
@@ -172,9 +172,9 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       } catch {
         readable = text;
       }
-      ctx.stores.together(() => {
-        ctx.usage.record(user.id, 'resume_analysis', call, readable, JSON.stringify(report));
-        analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+      await ctx.stores.together(async (tx) => {
+        await ctx.usage.record(tx, user.id, 'resume_analysis', call, readable, JSON.stringify(report));
+        await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
       });
       return report;
     }),
@@ -191,12 +191,12 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const content = typeof first?.content === 'string' ? first.content : '';
       if (content.trim() === '') return fail(400, '请先填写需要优化的内容');
       if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
-      const exhausted = ctx.usage.check(user.id);
+      const exhausted = await ctx.usage.check(user.id);
       if (exhausted) return exhausted;
       const call = aiCall(reply);
       const rewritten = await ctx.ai.optimizeText(content, call);
       if (isFailure(rewritten)) return rewritten;
-      ctx.usage.record(user.id, 'resume_optimize', call, content, rewritten);
+      await ctx.usage.record(ctx.stores, user.id, 'resume_optimize', call, content, rewritten);
       return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
     }),
   );

@@ -1,5 +1,6 @@
 import type { AnalysisRecord } from '../../../interface/service/records.ts';
-import { now, parseJson, type Db } from './database.ts';
+import { now, parseJson } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface AnalysisRow {
   id: number;
@@ -32,22 +33,18 @@ const toRecord = (row: AnalysisRow): AnalysisRecord => ({
   create_datetime: row.created_at,
 });
 
-export function analysesStore(db: Db) {
-  const list = db.prepare<[number], AnalysisRow>('SELECT * FROM analyses WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], AnalysisRow>('SELECT * FROM analyses WHERE id = ? AND user_id = ?');
+export function analysesStore(sql: Sql) {
   return {
-    list: (userId: number): AnalysisRecord[] => list.all(userId).map(toRecord),
-    create(userId: number, analysis: NewAnalysis): AnalysisRecord {
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO analyses (user_id, analysis_type, job_id, score, job_title, job_company, result, created_at)
-             VALUES (?, ?, ?, ?, ?, ?, ?, ?)`,
-          )
-          .run(userId, analysis.analysis_type, analysis.job, analysis.score, analysis.job_title, analysis.job_company,
-            JSON.stringify(analysis.result), now()).lastInsertRowid,
+    list: async (userId: number): Promise<AnalysisRecord[]> =>
+      (await sql.all<AnalysisRow>('SELECT * FROM analyses WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async create(userId: number, analysis: NewAnalysis): Promise<AnalysisRecord> {
+      const row = await sql.get<AnalysisRow>(
+        `INSERT INTO analyses (user_id, analysis_type, job_id, score, job_title, job_company, result, created_at)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+        [userId, analysis.analysis_type, analysis.job, analysis.score, analysis.job_title, analysis.job_company,
+          JSON.stringify(analysis.result), now()],
       );
-      return toRecord(get.get(id, userId)!);
+      return toRecord(row!);
     },
   };
 }

@@ -1,32 +1,36 @@
 import type { FeedbackRecord } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
-export function feedbacksStore(db: Db) {
-  const get = db.prepare<[number], { id: number; category: string; content: string; created_at: string }>(
-    'SELECT * FROM feedbacks WHERE id = ?',
-  );
-  const toRecord = (row: { id: number; category: string; content: string; created_at: string }): FeedbackRecord => ({
-    id: row.id,
-    category: row.category,
-    content: row.content,
-    create_datetime: row.created_at,
-  });
+interface FeedbackRow {
+  id: number;
+  category: string;
+  content: string;
+  created_at: string;
+}
+
+const toRecord = (row: FeedbackRow): FeedbackRecord => ({
+  id: row.id,
+  category: row.category,
+  content: row.content,
+  create_datetime: row.created_at,
+});
+
+export function feedbacksStore(sql: Sql) {
   return {
-    create(userId: number, category: string, content: string): FeedbackRecord {
-      const id = Number(
-        db.prepare('INSERT INTO feedbacks (user_id, category, content, created_at) VALUES (?, ?, ?, ?)').run(userId, category, content, now())
-          .lastInsertRowid,
+    async create(userId: number, category: string, content: string): Promise<FeedbackRecord> {
+      const row = await sql.get<FeedbackRow>(
+        'INSERT INTO feedbacks (user_id, category, content, created_at) VALUES (?, ?, ?, ?) RETURNING *',
+        [userId, category, content, now()],
       );
-      return toRecord(get.get(id)!);
+      return toRecord(row!);
     },
-    newest(userId: number): FeedbackRecord | null {
-      const row = get.get(
-        db.prepare<[number], { id: number }>('SELECT id FROM feedbacks WHERE user_id = ? ORDER BY id DESC LIMIT 1').get(userId)?.id ?? 0,
-      );
+    async newest(userId: number): Promise<FeedbackRecord | null> {
+      const row = await sql.get<FeedbackRow>('SELECT * FROM feedbacks WHERE user_id = ? ORDER BY id DESC LIMIT 1', [userId]);
       return row ? toRecord(row) : null;
     },
-    markReplied(id: number): void {
-      db.prepare('UPDATE feedbacks SET replied_at = ? WHERE id = ?').run(now(), id);
+    async markReplied(id: number): Promise<void> {
+      await sql.run('UPDATE feedbacks SET replied_at = ? WHERE id = ?', [now(), id]);
     },
   };
 }

@@ -1,5 +1,4 @@
 import { analysesStore } from './analyses.ts';
-import type { Db } from './database.ts';
 import { feedbacksStore } from './feedbacks.ts';
 import { interviewsStore } from './interviews.ts';
 import { jobsStore } from './jobs.ts';
@@ -10,27 +9,46 @@ import { questionsStore } from './questions.ts';
 import { quotaStore } from './quota.ts';
 import { resumesStore } from './resumes.ts';
 import { smsStore } from './sms.ts';
+import type { Sql } from './sql.ts';
 import { usageStore } from './usage.ts';
 import { usersStore } from './users.ts';
 
-export function createStores(db: Db) {
-  return {
-    users: usersStore(db),
-    sms: smsStore(db),
-    jobs: jobsStore(db),
-    resumes: resumesStore(db),
-    optimizations: optimizationsStore(db),
-    analyses: analysesStore(db),
-    questions: questionsStore(db),
-    interviews: interviewsStore(db),
-    notices: noticesStore(db),
-    quota: quotaStore(db),
-    payments: paymentsStore(db),
-    feedbacks: feedbacksStore(db),
-    usage: usageStore(db),
-    /** Runs writes that belong together as one transaction: all of them are stored or none is. */
-    together: <T>(work: () => T): T => db.transaction(work)(),
-  };
+export interface Stores {
+  users: ReturnType<typeof usersStore>;
+  sms: ReturnType<typeof smsStore>;
+  jobs: ReturnType<typeof jobsStore>;
+  resumes: ReturnType<typeof resumesStore>;
+  optimizations: ReturnType<typeof optimizationsStore>;
+  analyses: ReturnType<typeof analysesStore>;
+  questions: ReturnType<typeof questionsStore>;
+  interviews: ReturnType<typeof interviewsStore>;
+  notices: ReturnType<typeof noticesStore>;
+  quota: ReturnType<typeof quotaStore>;
+  payments: ReturnType<typeof paymentsStore>;
+  feedbacks: ReturnType<typeof feedbacksStore>;
+  usage: ReturnType<typeof usageStore>;
+  /**
+   * Runs writes that belong together as one transaction: all of them are stored or none is. The work
+   * writes through the stores it is handed; inside a transaction this joins it.
+   */
+  together<T>(work: (tx: Stores) => Promise<T>): Promise<T>;
 }
 
-export type Stores = ReturnType<typeof createStores>;
+export function createStores(sql: Sql): Stores {
+  return {
+    users: usersStore(sql),
+    sms: smsStore(sql),
+    jobs: jobsStore(sql),
+    resumes: resumesStore(sql),
+    optimizations: optimizationsStore(sql),
+    analyses: analysesStore(sql),
+    questions: questionsStore(sql),
+    interviews: interviewsStore(sql),
+    notices: noticesStore(sql),
+    quota: quotaStore(sql),
+    payments: paymentsStore(sql),
+    feedbacks: feedbacksStore(sql),
+    usage: usageStore(sql),
+    together: (work) => sql.together((tx) => work(createStores(tx))),
+  };
+}

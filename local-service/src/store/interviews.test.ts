@@ -2,35 +2,37 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { openDatabase, type Db } from './database.ts';
+import { silentLog } from '../log.ts';
+import { openDatabase } from './database.ts';
 import { interviewsStore } from './interviews.ts';
+import type { Database } from './sql.ts';
 import { usersStore } from './users.ts';
 
 describe('interview store', () => {
   let dir: string;
-  let db: Db;
+  let db: Database;
 
-  beforeEach(() => {
+  beforeEach(async () => {
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-interviews-'));
-    db = openDatabase(dir);
+    db = await openDatabase({ databaseUrl: null, dataDir: dir }, silentLog);
   });
-  afterEach(() => {
-    db.close();
+  afterEach(async () => {
+    await db.close();
     fs.rmSync(dir, { recursive: true, force: true });
   });
 
-  it('never writes a turn over a completed interview', () => {
-    const userId = Number(usersStore(db).findOrCreate('13500000001').user.id);
+  it('never writes a turn over a completed interview', async () => {
+    const userId = Number((await usersStore(db).findOrCreate('13500000001')).user.id);
     const interviews = interviewsStore(db);
-    const { id } = interviews.create(userId, { job: 0, job_title: '前端工程师', job_company: '', interview_type: 'text' });
+    const { id } = await interviews.create(userId, { job: 0, job_title: '前端工程师', job_company: '', interview_type: 'text' });
     const opening = [{ role: 'assistant' as const, content: '请做自我介绍' }];
-    expect(interviews.saveTurn(userId, Number(id), opening, { step: 1 })).toBe(true);
+    expect(await interviews.saveTurn(userId, Number(id), opening, { step: 1 })).toBe(true);
     const review = { summary: '完成', dimensions: [], highlights: [], improvements: [] };
-    const completed = interviews.complete(userId, Number(id), { transcript: opening, duration_seconds: 60, score: 70, review });
+    const completed = await interviews.complete(userId, Number(id), { transcript: opening, duration_seconds: 60, score: 70, review });
 
     const late = [...opening, { role: 'user' as const, content: '迟到的回答' }, { role: 'assistant' as const, content: '下一题' }];
-    expect(interviews.saveTurn(userId, Number(id), late, { step: 2 })).toBe(false);
-    expect(interviews.get(userId, Number(id))).toEqual(completed);
-    expect(interviews.state(userId, Number(id))!.script).toEqual({ step: 1 });
+    expect(await interviews.saveTurn(userId, Number(id), late, { step: 2 })).toBe(false);
+    expect(await interviews.get(userId, Number(id))).toEqual(completed);
+    expect((await interviews.state(userId, Number(id)))!.script).toEqual({ step: 1 });
   });
 });

@@ -1,5 +1,6 @@
 import type { InterviewRecord, InterviewReview, TranscriptMessage } from '../../../interface/service/records.ts';
-import { now, parseJson, type Db } from './database.ts';
+import { now, parseJson } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface InterviewRow {
   id: number;
@@ -42,73 +43,79 @@ const toRecord = (row: InterviewRow): InterviewRecord => ({
   review: parseJson<InterviewReview | null>(row.review, null) ?? {},
 });
 
-export function interviewsStore(db: Db) {
-  const list = db.prepare<[number], InterviewRow>('SELECT * FROM interviews WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], InterviewRow>('SELECT * FROM interviews WHERE id = ? AND user_id = ?');
+export function interviewsStore(sql: Sql) {
+  const row = (userId: number, id: number) => sql.get<InterviewRow>('SELECT * FROM interviews WHERE id = ? AND user_id = ?', [id, userId]);
   return {
-    list: (userId: number): InterviewRecord[] => list.all(userId).map(toRecord),
-    get(userId: number, id: number): InterviewRecord | null {
-      const row = get.get(id, userId);
-      return row ? toRecord(row) : null;
+    list: async (userId: number): Promise<InterviewRecord[]> =>
+      (await sql.all<InterviewRow>('SELECT * FROM interviews WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async get(userId: number, id: number): Promise<InterviewRecord | null> {
+      const found = await row(userId, id);
+      return found ? toRecord(found) : null;
     },
-    state(userId: number, id: number): InterviewState | null {
-      const row = get.get(id, userId);
-      if (!row) return null;
+    async state(userId: number, id: number): Promise<InterviewState | null> {
+      const found = await row(userId, id);
+      if (!found) return null;
       return {
-        record: toRecord(row),
-        jobId: row.job_id,
-        script: parseJson<Record<string, unknown>>(row.script, {}),
-        startedAt: row.started_at,
-        chargedSeconds: row.charged_seconds,
+        record: toRecord(found),
+        jobId: found.job_id,
+        script: parseJson<Record<string, unknown>>(found.script, {}),
+        startedAt: found.started_at,
+        chargedSeconds: found.charged_seconds,
       };
     },
-    create(
+    async create(
       userId: number,
       fields: { job: number; job_title: string; job_company: string; interview_type: string; script?: object },
-    ): InterviewRecord {
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO interviews (user_id, job_id, job_title, job_company, interview_type, status, script, started_at, created_at)
-             VALUES (?, ?, ?, ?, ?, 'in_progress', ?, ?, ?)`,
-          )
-          .run(userId, fields.job, fields.job_title, fields.job_company, fields.interview_type, JSON.stringify(fields.script ?? {}), Date.now(), now())
-          .lastInsertRowid,
+    ): Promise<InterviewRecord> {
+      const created = await sql.get<InterviewRow>(
+        `INSERT INTO interviews (user_id, job_id, job_title, job_company, interview_type, status, script, started_at, created_at)
+         VALUES (?, ?, ?, ?, ?, 'in_progress', ?, ?, ?) RETURNING *`,
+        [userId, fields.job, fields.job_title, fields.job_company, fields.interview_type, JSON.stringify(fields.script ?? {}), Date.now(), now()],
       );
-      return toRecord(get.get(id, userId)!);
+      return toRecord(created!);
     },
     /** Answers false when the interview is gone or already completed: a finished interview is final. */
-    saveTurn(userId: number, id: number, transcript: TranscriptMessage[], script: object): boolean {
-      return (
-        db
-          .prepare("UPDATE interviews SET transcript = ?, script = ? WHERE id = ? AND user_id = ? AND status != 'completed'")
-          .run(JSON.stringify(transcript), JSON.stringify(script), id, userId).changes > 0
+    async saveTurn(userId: number, id: number, transcript: TranscriptMessage[], script: object): Promise<boolean> {
+      const changes = await sql.run(
+        "UPDATE interviews SET transcript = ?, script = ? WHERE id = ? AND user_id = ? AND status != 'completed'",
+        [JSON.stringify(transcript), JSON.stringify(script), id, userId],
       );
+      return changes > 0;
     },
-    setCharged(userId: number, id: number, seconds: number): void {
-      db.prepare('UPDATE interviews SET charged_seconds = ? WHERE id = ? AND user_id = ?').run(seconds, id, userId);
+    /**
+     * Moves the charged time from `from` to `to` seconds; false when another request charged it
+     * meanwhile, so the same seconds are never charged twice.
+     */
+    async moveCharged(userId: number, id: number, from: number, to: number): Promise<boolean> {
+      const changes = await sql.run('UPDATE interviews SET charged_seconds = ? WHERE id = ? AND user_id = ? AND charged_seconds = ?', [
+        to,
+        id,
+        userId,
+        from,
+      ]);
+      return changes > 0;
     },
-    complete(
+    async complete(
       userId: number,
       id: number,
       fields: { transcript: TranscriptMessage[]; duration_seconds: number; score: number; review: InterviewReview },
-    ): InterviewRecord | null {
-      db.prepare(
+    ): Promise<InterviewRecord | null> {
+      await sql.run(
         `UPDATE interviews SET status = 'completed', transcript = ?, duration_seconds = ?, score = ?, review = ?, finished_at = ?
          WHERE id = ? AND user_id = ? AND status != 'completed'`,
-      ).run(JSON.stringify(fields.transcript), fields.duration_seconds, fields.score, JSON.stringify(fields.review), now(), id, userId);
+        [JSON.stringify(fields.transcript), fields.duration_seconds, fields.score, JSON.stringify(fields.review), now(), id, userId],
+      );
       return this.get(userId, id);
     },
-    remove(userId: number, id: number): boolean {
-      return db.prepare('DELETE FROM interviews WHERE id = ? AND user_id = ?').run(id, userId).changes > 0;
+    async remove(userId: number, id: number): Promise<boolean> {
+      return (await sql.run('DELETE FROM interviews WHERE id = ? AND user_id = ?', [id, userId])) > 0;
     },
-    totals(userId: number): { seconds: number; count: number } {
-      const row = db
-        .prepare<[number], { seconds: number | null; count: number }>(
-          'SELECT SUM(duration_seconds) AS seconds, COUNT(*) AS count FROM interviews WHERE user_id = ?',
-        )
-        .get(userId)!;
-      return { seconds: row.seconds ?? 0, count: row.count };
+    async totals(userId: number): Promise<{ seconds: number; count: number }> {
+      const totals = (await sql.get<{ seconds: number | null; count: number }>(
+        'SELECT SUM(duration_seconds) AS seconds, COUNT(*) AS count FROM interviews WHERE user_id = ?',
+        [userId],
+      ))!;
+      return { seconds: totals.seconds ?? 0, count: totals.count };
     },
   };
 }

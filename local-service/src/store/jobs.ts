@@ -1,5 +1,6 @@
 import type { JobRecord } from '../../../interface/service/records.ts';
-import { now, parseJson, type Db } from './database.ts';
+import { now, parseJson } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface JobRow {
   id: number;
@@ -54,48 +55,45 @@ const toRecord = (row: JobRow): JobRecord => ({
   update_datetime: row.updated_at,
 });
 
-const insightColumns = (insights: JobInsights) => ({
-  city: insights.city,
-  ai_description: insights.ai_description,
-  responsibilities: JSON.stringify(insights.responsibilities),
-  requirements: JSON.stringify(insights.requirements),
-  skills: JSON.stringify(insights.skills),
-});
+const insightValues = (insights: JobInsights) => [
+  insights.city,
+  insights.ai_description,
+  JSON.stringify(insights.responsibilities),
+  JSON.stringify(insights.requirements),
+  JSON.stringify(insights.skills),
+];
 
-export function jobsStore(db: Db) {
-  const list = db.prepare<[number], JobRow>('SELECT * FROM jobs WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], JobRow>('SELECT * FROM jobs WHERE id = ? AND user_id = ?');
+const contentValues = (content: JobContent) => [content.title, content.company, content.salary, content.experience, content.education, content.jd_text];
+
+export function jobsStore(sql: Sql) {
   return {
-    list: (userId: number): JobRecord[] => list.all(userId).map(toRecord),
-    get(userId: number, id: number): JobRecord | null {
-      const row = get.get(id, userId);
+    list: async (userId: number): Promise<JobRecord[]> =>
+      (await sql.all<JobRow>('SELECT * FROM jobs WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async get(userId: number, id: number): Promise<JobRecord | null> {
+      const row = await sql.get<JobRow>('SELECT * FROM jobs WHERE id = ? AND user_id = ?', [id, userId]);
       return row ? toRecord(row) : null;
     },
-    create(userId: number, content: JobContent, source: string, insights: JobInsights): JobRecord {
+    async create(userId: number, content: JobContent, source: string, insights: JobInsights): Promise<JobRecord> {
       const stamp = now();
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, source,
-               city, ai_description, responsibilities, requirements, skills, created_at, updated_at)
-             VALUES (@user_id, @title, @company, @salary, @experience, @education, @jd_text, @source,
-               @city, @ai_description, @responsibilities, @requirements, @skills, @stamp, @stamp)`,
-          )
-          .run({ user_id: userId, ...content, source, ...insightColumns(insights), stamp }).lastInsertRowid,
+      const row = await sql.get<JobRow>(
+        `INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, source,
+           city, ai_description, responsibilities, requirements, skills, created_at, updated_at)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+        [userId, ...contentValues(content), source, ...insightValues(insights), stamp, stamp],
       );
-      return toRecord(get.get(id, userId)!);
+      return toRecord(row!);
     },
-    update(userId: number, id: number, content: JobContent, insights: JobInsights): JobRecord | null {
-      db.prepare(
-        `UPDATE jobs SET title = @title, company = @company, salary = @salary, experience = @experience,
-           education = @education, jd_text = @jd_text, city = @city, ai_description = @ai_description,
-           responsibilities = @responsibilities, requirements = @requirements, skills = @skills, updated_at = @stamp
-         WHERE id = @id AND user_id = @user_id`,
-      ).run({ ...content, ...insightColumns(insights), stamp: now(), id, user_id: userId });
+    async update(userId: number, id: number, content: JobContent, insights: JobInsights): Promise<JobRecord | null> {
+      await sql.run(
+        `UPDATE jobs SET title = ?, company = ?, salary = ?, experience = ?, education = ?, jd_text = ?,
+           city = ?, ai_description = ?, responsibilities = ?, requirements = ?, skills = ?, updated_at = ?
+         WHERE id = ? AND user_id = ?`,
+        [...contentValues(content), ...insightValues(insights), now(), id, userId],
+      );
       return this.get(userId, id);
     },
-    remove(userId: number, id: number): boolean {
-      return db.prepare('DELETE FROM jobs WHERE id = ? AND user_id = ?').run(id, userId).changes > 0;
+    async remove(userId: number, id: number): Promise<boolean> {
+      return (await sql.run('DELETE FROM jobs WHERE id = ? AND user_id = ?', [id, userId])) > 0;
     },
   };
 }

@@ -1,5 +1,6 @@
 import type { NoticeRecord } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface NoticeRow {
   id: number;
@@ -21,28 +22,25 @@ const toRecord = (row: NoticeRow): NoticeRecord => ({
   create_datetime: row.created_at,
 });
 
-export function noticesStore(db: Db) {
-  const list = db.prepare<[number], NoticeRow>('SELECT * FROM notices WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], NoticeRow>('SELECT * FROM notices WHERE id = ? AND user_id = ?');
+export function noticesStore(sql: Sql) {
   return {
-    list: (userId: number): NoticeRecord[] => list.all(userId).map(toRecord),
-    publish(userId: number, title: string, content: string, noticeType: string): NoticeRecord {
+    list: async (userId: number): Promise<NoticeRecord[]> =>
+      (await sql.all<NoticeRow>('SELECT * FROM notices WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async publish(userId: number, title: string, content: string, noticeType: string): Promise<NoticeRecord> {
       const stamp = now();
-      const id = Number(
-        db
-          .prepare('INSERT INTO notices (user_id, title, content, notice_type, publish_at, created_at) VALUES (?, ?, ?, ?, ?, ?)')
-          .run(userId, title, content, noticeType, stamp, stamp).lastInsertRowid,
+      const row = await sql.get<NoticeRow>(
+        'INSERT INTO notices (user_id, title, content, notice_type, publish_at, created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING *',
+        [userId, title, content, noticeType, stamp, stamp],
       );
-      return toRecord(get.get(id, userId)!);
+      return toRecord(row!);
     },
     /** Opening a notice marks it read. */
-    open(userId: number, id: number): NoticeRecord | null {
-      db.prepare('UPDATE notices SET is_read = 1 WHERE id = ? AND user_id = ?').run(id, userId);
-      const row = get.get(id, userId);
+    async open(userId: number, id: number): Promise<NoticeRecord | null> {
+      const row = await sql.get<NoticeRow>('UPDATE notices SET is_read = 1 WHERE id = ? AND user_id = ? RETURNING *', [id, userId]);
       return row ? toRecord(row) : null;
     },
-    remove(userId: number, id: number): boolean {
-      return db.prepare('DELETE FROM notices WHERE id = ? AND user_id = ?').run(id, userId).changes > 0;
+    async remove(userId: number, id: number): Promise<boolean> {
+      return (await sql.run('DELETE FROM notices WHERE id = ? AND user_id = ?', [id, userId])) > 0;
     },
   };
 }

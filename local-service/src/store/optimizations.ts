@@ -1,19 +1,17 @@
 import type { ResumeOptimizationOrder, ResumeOptimizationRecord } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
-export function optimizationsStore(db: Db) {
+export function optimizationsStore(sql: Sql) {
   return {
-    create(userId: number, order: ResumeOptimizationOrder): ResumeOptimizationRecord {
+    async create(userId: number, order: ResumeOptimizationOrder): Promise<ResumeOptimizationRecord> {
       const created = now();
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO resume_optimizations (user_id, service_type, work_experience, contact_mobile, contact_wechat, requirement, status, created_at)
-             VALUES (@user_id, @service_type, @work_experience, @contact_mobile, @contact_wechat, @requirement, 'submitted', @created)`,
-          )
-          .run({ user_id: userId, ...order, created }).lastInsertRowid,
+      const row = await sql.get<{ id: number }>(
+        `INSERT INTO resume_optimizations (user_id, service_type, work_experience, contact_mobile, contact_wechat, requirement, status, created_at)
+         VALUES (?, ?, ?, ?, ?, ?, 'submitted', ?) RETURNING id`,
+        [userId, order.service_type, order.work_experience, order.contact_mobile, order.contact_wechat, order.requirement, created],
       );
-      return { id, ...order, status: 'submitted', create_datetime: created };
+      return { id: row!.id, ...order, status: 'submitted', create_datetime: created };
     },
   };
 }

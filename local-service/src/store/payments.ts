@@ -1,5 +1,6 @@
 import type { PaymentOrder } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface PaymentRow {
   id: number;
@@ -26,38 +27,32 @@ const toRecord = (row: PaymentRow): PaymentOrder => ({
   paid_at: row.paid_at,
 });
 
-export function paymentsStore(db: Db) {
-  const list = db.prepare<[number], PaymentRow>('SELECT * FROM payments WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], PaymentRow>('SELECT * FROM payments WHERE id = ? AND user_id = ?');
-  const byId = db.prepare<[number], PaymentRow>('SELECT * FROM payments WHERE id = ?');
+export function paymentsStore(sql: Sql) {
   return {
-    list: (userId: number): PaymentOrder[] => list.all(userId).map(toRecord),
-    get(userId: number, id: number): PaymentOrder | null {
-      const row = get.get(id, userId);
+    list: async (userId: number): Promise<PaymentOrder[]> =>
+      (await sql.all<PaymentRow>('SELECT * FROM payments WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async get(userId: number, id: number): Promise<PaymentOrder | null> {
+      const row = await sql.get<PaymentRow>('SELECT * FROM payments WHERE id = ? AND user_id = ?', [id, userId]);
       return row ? toRecord(row) : null;
     },
-    create(
+    async create(
       userId: number,
       order: { product_id: string; product_name: string; amount_fen: number; out_trade_no: string; code_url: string },
-    ): PaymentOrder {
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO payments (user_id, product_id, product_name, amount_fen, out_trade_no, code_url, status, created_at)
-             VALUES (?, ?, ?, ?, ?, ?, 'pending', ?)`,
-          )
-          .run(userId, order.product_id, order.product_name, order.amount_fen, order.out_trade_no, order.code_url, now())
-          .lastInsertRowid,
+    ): Promise<PaymentOrder> {
+      const row = await sql.get<PaymentRow>(
+        `INSERT INTO payments (user_id, product_id, product_name, amount_fen, out_trade_no, code_url, status, created_at)
+         VALUES (?, ?, ?, ?, ?, ?, 'pending', ?) RETURNING *`,
+        [userId, order.product_id, order.product_name, order.amount_fen, order.out_trade_no, order.code_url, now()],
       );
-      return toRecord(get.get(id, userId)!);
+      return toRecord(row!);
     },
     /**
      * Marks a pending order paid. `credited` is true only for the call that changed it, so the
      * quota is credited once however often the payment is reported.
      */
-    markPaid(id: number): { order: PaymentOrder; userId: number; productId: string; credited: boolean } | null {
-      const changed = db.prepare("UPDATE payments SET status = 'paid', paid_at = ? WHERE id = ? AND status = 'pending'").run(now(), id).changes;
-      const row = byId.get(id);
+    async markPaid(id: number): Promise<{ order: PaymentOrder; userId: number; productId: string; credited: boolean } | null> {
+      const changed = await sql.run("UPDATE payments SET status = 'paid', paid_at = ? WHERE id = ? AND status = 'pending'", [now(), id]);
+      const row = await sql.get<PaymentRow>('SELECT * FROM payments WHERE id = ?', [id]);
       return row ? { order: toRecord(row), userId: row.user_id, productId: row.product_id, credited: changed > 0 } : null;
     },
   };

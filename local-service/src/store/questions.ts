@@ -1,5 +1,6 @@
 import type { QuestionRecord } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface QuestionRow {
   id: number;
@@ -35,62 +36,60 @@ const toRecord = (row: QuestionRow): QuestionRecord => ({
   create_datetime: row.created_at,
 });
 
-export function questionsStore(db: Db) {
-  const list = db.prepare<[number], QuestionRow>('SELECT * FROM questions WHERE user_id = ? ORDER BY id DESC');
-  const get = db.prepare<[number, number], QuestionRow>('SELECT * FROM questions WHERE id = ? AND user_id = ?');
-  const insert = db.prepare(
-    `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, created_at)
-     VALUES (@user_id, @job, @category, @importance, @content, @answer_guide, @created_at)`,
-  );
+export function questionsStore(sql: Sql) {
+  const row = (userId: number, id: number) => sql.get<QuestionRow>('SELECT * FROM questions WHERE id = ? AND user_id = ?', [id, userId]);
   return {
-    list: (userId: number): QuestionRecord[] => list.all(userId).map(toRecord),
-    get(userId: number, id: number): QuestionRecord | null {
-      const row = get.get(id, userId);
-      return row ? toRecord(row) : null;
+    list: async (userId: number): Promise<QuestionRecord[]> =>
+      (await sql.all<QuestionRow>('SELECT * FROM questions WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
+    async get(userId: number, id: number): Promise<QuestionRecord | null> {
+      const found = await row(userId, id);
+      return found ? toRecord(found) : null;
     },
-    contentsForJob(userId: number, jobId: number): Set<string> {
-      return new Set(
-        db
-          .prepare<[number, number], { content: string }>('SELECT content FROM questions WHERE user_id = ? AND job_id = ?')
-          .all(userId, jobId)
-          .map((row) => row.content),
-      );
+    async contentsForJob(userId: number, jobId: number): Promise<Set<string>> {
+      const rows = await sql.all<{ content: string }>('SELECT content FROM questions WHERE user_id = ? AND job_id = ?', [userId, jobId]);
+      return new Set(rows.map((found) => found.content));
     },
-    createMany(userId: number, questions: NewQuestion[]): QuestionRecord[] {
+    createMany(userId: number, questions: NewQuestion[]): Promise<QuestionRecord[]> {
       const stamp = now();
-      return db.transaction(() =>
-        questions.map((question) => {
-          const id = Number(insert.run({ user_id: userId, ...question, created_at: stamp }).lastInsertRowid);
-          return toRecord(get.get(id, userId)!);
-        }),
-      )();
+      return sql.together(async (tx) => {
+        const created: QuestionRecord[] = [];
+        for (const question of questions) {
+          const inserted = await tx.get<QuestionRow>(
+            `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, created_at)
+             VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+            [userId, question.job, question.category, question.importance, question.content, question.answer_guide, stamp],
+          );
+          created.push(toRecord(inserted!));
+        }
+        return created;
+      });
     },
-    update(userId: number, id: number, changes: { importance?: number; content?: string; answer_guide?: string; category?: string }): QuestionRecord | null {
-      const row = get.get(id, userId);
-      if (!row) return null;
-      db.prepare(
-        'UPDATE questions SET importance = ?, content = ?, answer_guide = ?, category = ? WHERE id = ? AND user_id = ?',
-      ).run(
-        changes.importance ?? row.importance,
-        changes.content ?? row.content,
-        changes.answer_guide ?? row.answer_guide,
-        changes.category ?? row.category,
+    async update(
+      userId: number,
+      id: number,
+      changes: { importance?: number; content?: string; answer_guide?: string; category?: string },
+    ): Promise<QuestionRecord | null> {
+      const updated = await sql.get<QuestionRow>(
+        `UPDATE questions SET importance = COALESCE(?, importance), content = COALESCE(?, content),
+           answer_guide = COALESCE(?, answer_guide), category = COALESCE(?, category)
+         WHERE id = ? AND user_id = ? RETURNING *`,
+        [changes.importance ?? null, changes.content ?? null, changes.answer_guide ?? null, changes.category ?? null, id, userId],
+      );
+      return updated ? toRecord(updated) : null;
+    },
+    async practise(userId: number, id: number, answer: string): Promise<QuestionRecord | null> {
+      const updated = await sql.get<QuestionRow>(
+        'UPDATE questions SET user_answer = ?, practice_count = practice_count + 1 WHERE id = ? AND user_id = ? RETURNING *',
+        [answer, id, userId],
+      );
+      return updated ? toRecord(updated) : null;
+    },
+    async flipFavorite(userId: number, id: number): Promise<QuestionRecord | null> {
+      const updated = await sql.get<QuestionRow>('UPDATE questions SET is_favorite = 1 - is_favorite WHERE id = ? AND user_id = ? RETURNING *', [
         id,
         userId,
-      );
-      return this.get(userId, id);
-    },
-    practise(userId: number, id: number, answer: string): QuestionRecord | null {
-      db.prepare('UPDATE questions SET user_answer = ?, practice_count = practice_count + 1 WHERE id = ? AND user_id = ?').run(
-        answer,
-        id,
-        userId,
-      );
-      return this.get(userId, id);
-    },
-    flipFavorite(userId: number, id: number): QuestionRecord | null {
-      db.prepare('UPDATE questions SET is_favorite = 1 - is_favorite WHERE id = ? AND user_id = ?').run(id, userId);
-      return this.get(userId, id);
+      ]);
+      return updated ? toRecord(updated) : null;
     },
   };
 }

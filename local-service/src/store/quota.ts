@@ -1,6 +1,7 @@
 import type { ProductRecord, QuotaRecord } from '../../../interface/service/records.ts';
 import { FREE_ALLOWANCE } from '../products.ts';
-import type { Db } from './database.ts';
+import type { Sql } from './sql.ts';
+import { usersStore } from './users.ts';
 
 interface QuotaRow {
   user_id: number;
@@ -23,79 +24,98 @@ const DAY_MS = 24 * 3600 * 1000;
 const isMember = (row: QuotaRow): boolean =>
   row.member_level === 'pro' && (row.member_expire_at === null || Date.parse(row.member_expire_at) > Date.now());
 
-export function quotaStore(db: Db) {
-  const get = db.prepare<[number], QuotaRow>('SELECT * FROM quotas WHERE user_id = ?');
-  const row = (userId: number): QuotaRow => {
-    db.prepare(
-      'INSERT OR IGNORE INTO quotas (user_id, interview_seconds_remaining, token_limit) VALUES (?, ?, ?)',
-    ).run(userId, FREE_ALLOWANCE.minutes * 60, FREE_ALLOWANCE.tokens);
-    return get.get(userId)!;
-  };
+const toRecord = (quota: QuotaRow): QuotaRecord => {
+  const member = isMember(quota);
   return {
-    get(userId: number): QuotaRecord {
-      const quota = row(userId);
-      const member = isMember(quota);
-      return {
-        member_level: member ? 'pro' : 'free',
-        member_expire_at: member ? quota.member_expire_at : null,
-        // Minutes are charged by the second; a started minute still counts as available.
-        interview_minutes_remaining: Math.ceil(quota.interview_seconds_remaining / 60),
-        interview_seconds_remaining: quota.interview_seconds_remaining,
-        token_used: quota.token_used,
-        token_limit: quota.token_limit,
-      };
-    },
-    isMember: (userId: number): boolean => isMember(row(userId)),
-    secondsRemaining: (userId: number): number => row(userId).interview_seconds_remaining,
-    tokensLeft(userId: number): number {
-      const quota = row(userId);
+    member_level: member ? 'pro' : 'free',
+    member_expire_at: member ? quota.member_expire_at : null,
+    // Minutes are charged by the second; a started minute still counts as available.
+    interview_minutes_remaining: Math.ceil(quota.interview_seconds_remaining / 60),
+    interview_seconds_remaining: quota.interview_seconds_remaining,
+    token_used: quota.token_used,
+    token_limit: quota.token_limit,
+  };
+};
+
+/** A user's quota row, made with the free allowance on first use. */
+async function quotaRow(sql: Sql, userId: number): Promise<QuotaRow> {
+  await sql.run(
+    'INSERT INTO quotas (user_id, interview_seconds_remaining, token_limit) VALUES (?, ?, ?) ON CONFLICT (user_id) DO NOTHING',
+    [userId, FREE_ALLOWANCE.minutes * 60, FREE_ALLOWANCE.tokens],
+  );
+  return (await sql.get<QuotaRow>('SELECT * FROM quotas WHERE user_id = ?', [userId]))!;
+}
+
+export function quotaStore(sql: Sql) {
+  const row = (userId: number) => quotaRow(sql, userId);
+  /** Changes computed from the row just read: the user's row is held so no other change lands in between. */
+  const change = <T>(userId: number, work: (tx: Sql, quota: QuotaRow) => Promise<T>) =>
+    sql.together(async (tx) => {
+      await usersStore(tx).lock(userId);
+      return work(tx, await quotaRow(tx, userId));
+    });
+  return {
+    get: async (userId: number): Promise<QuotaRecord> => toRecord(await row(userId)),
+    isMember: async (userId: number): Promise<boolean> => isMember(await row(userId)),
+    secondsRemaining: async (userId: number): Promise<number> => (await row(userId)).interview_seconds_remaining,
+    async tokensLeft(userId: number): Promise<number> {
+      const quota = await row(userId);
       return quota.token_limit - quota.token_used;
     },
-    chargeSeconds(userId: number, seconds: number): void {
-      row(userId);
-      db.prepare(
-        'UPDATE quotas SET interview_seconds_remaining = MAX(0, interview_seconds_remaining - ?) WHERE user_id = ?',
-      ).run(seconds, userId);
-    },
-    addTokens(userId: number, tokens: number): void {
-      row(userId);
-      db.prepare('UPDATE quotas SET token_used = token_used + ? WHERE user_id = ?').run(tokens, userId);
-    },
-    credit(userId: number, product: ProductRecord): void {
-      const quota = row(userId);
-      const tokens = product.token_limit + (product.bonus_tokens ?? 0);
-      let expire = quota.member_expire_at;
-      let level = quota.member_level;
-      if (product.member_days > 0) {
-        const from = isMember(quota) && expire ? Math.max(Date.parse(expire), Date.now()) : Date.now();
-        expire = new Date(from + product.member_days * DAY_MS).toISOString();
-        level = 'pro';
-      }
-      db.prepare(
-        `UPDATE quotas SET interview_seconds_remaining = interview_seconds_remaining + ?, token_limit = token_limit + ?,
-           member_level = ?, member_expire_at = ? WHERE user_id = ?`,
-      ).run(product.minutes * 60, tokens, level, expire, userId);
-    },
-    set(userId: number, settings: QuotaSettings): QuotaRecord {
-      const quota = row(userId);
-      let level = quota.member_level;
-      let expire = quota.member_expire_at;
-      if (settings.member_level !== undefined) {
-        level = settings.member_level === 'pro' ? 'pro' : 'free';
-        expire = level === 'pro' ? new Date(Date.now() + 30 * DAY_MS).toISOString() : null;
-      }
-      db.prepare(
-        `UPDATE quotas SET interview_seconds_remaining = ?, token_used = ?, token_limit = ?, member_level = ?, member_expire_at = ?
+    async chargeSeconds(userId: number, seconds: number): Promise<void> {
+      await row(userId);
+      await sql.run(
+        `UPDATE quotas SET interview_seconds_remaining =
+           CASE WHEN interview_seconds_remaining > ? THEN interview_seconds_remaining - ? ELSE 0 END
          WHERE user_id = ?`,
-      ).run(
-        settings.interview_minutes_remaining !== undefined ? Math.round(settings.interview_minutes_remaining * 60) : quota.interview_seconds_remaining,
-        settings.token_used ?? quota.token_used,
-        settings.token_limit ?? quota.token_limit,
-        level,
-        expire,
-        userId,
+        [seconds, seconds, userId],
       );
-      return this.get(userId);
+    },
+    async addTokens(userId: number, tokens: number): Promise<void> {
+      await row(userId);
+      await sql.run('UPDATE quotas SET token_used = token_used + ? WHERE user_id = ?', [tokens, userId]);
+    },
+    credit(userId: number, product: ProductRecord): Promise<void> {
+      return change(userId, async (tx, quota) => {
+        const tokens = product.token_limit + (product.bonus_tokens ?? 0);
+        let expire = quota.member_expire_at;
+        let level = quota.member_level;
+        if (product.member_days > 0) {
+          const from = isMember(quota) && expire ? Math.max(Date.parse(expire), Date.now()) : Date.now();
+          expire = new Date(from + product.member_days * DAY_MS).toISOString();
+          level = 'pro';
+        }
+        await tx.run(
+          `UPDATE quotas SET interview_seconds_remaining = interview_seconds_remaining + ?, token_limit = token_limit + ?,
+             member_level = ?, member_expire_at = ? WHERE user_id = ?`,
+          [product.minutes * 60, tokens, level, expire, userId],
+        );
+      });
+    },
+    set(userId: number, settings: QuotaSettings): Promise<QuotaRecord> {
+      return change(userId, async (tx, quota) => {
+        let level = quota.member_level;
+        let expire = quota.member_expire_at;
+        if (settings.member_level !== undefined) {
+          level = settings.member_level === 'pro' ? 'pro' : 'free';
+          expire = level === 'pro' ? new Date(Date.now() + 30 * DAY_MS).toISOString() : null;
+        }
+        await tx.run(
+          `UPDATE quotas SET interview_seconds_remaining = ?, token_used = ?, token_limit = ?, member_level = ?, member_expire_at = ?
+           WHERE user_id = ?`,
+          [
+            settings.interview_minutes_remaining !== undefined
+              ? Math.round(settings.interview_minutes_remaining * 60)
+              : quota.interview_seconds_remaining,
+            settings.token_used ?? quota.token_used,
+            settings.token_limit ?? quota.token_limit,
+            level,
+            expire,
+            userId,
+          ],
+        );
+        return toRecord(await quotaRow(tx, userId));
+      });
     },
   };
 }

@@ -1,5 +1,7 @@
 import type { ResumeRecord, StoredProfile } from '../../../interface/service/records.ts';
-import { now, parseJson, type Db } from './database.ts';
+import { now, parseJson } from './database.ts';
+import type { Sql } from './sql.ts';
+import { usersStore } from './users.ts';
 
 interface ResumeRow {
   id: number;
@@ -37,93 +39,99 @@ const toRecord = (row: ResumeRow): ResumeRecord => ({
   update_datetime: row.updated_at,
 });
 
-export function resumesStore(db: Db) {
-  const list = db.prepare<[number], ResumeRow>('SELECT * FROM resumes WHERE user_id = ? ORDER BY updated_at DESC, id DESC');
-  const get = db.prepare<[number, number], ResumeRow>('SELECT * FROM resumes WHERE id = ? AND user_id = ?');
-  const current = db.prepare<[number], ResumeRow>(
-    'SELECT * FROM resumes WHERE user_id = ? ORDER BY updated_at DESC, id DESC LIMIT 1',
-  );
+export function resumesStore(sql: Sql) {
+  const row = (userId: number, id: number) => sql.get<ResumeRow>('SELECT * FROM resumes WHERE id = ? AND user_id = ?', [id, userId]);
+  const current = (on: Sql, userId: number) =>
+    on.get<ResumeRow>('SELECT * FROM resumes WHERE user_id = ? ORDER BY updated_at DESC, id DESC LIMIT 1', [userId]);
+  const storedFiles = async (on: Sql, userId: number) =>
+    (await on.all<{ file_name: string }>("SELECT file_name FROM resumes WHERE user_id = ? AND file_name != ''", [userId])).map(
+      (found) => found.file_name,
+    );
+  /** One resume per user: the user's row is held while the resume is looked up and written. */
+  const ownResume = <T>(userId: number, work: (tx: Sql) => Promise<T>) =>
+    sql.together(async (tx) => {
+      await usersStore(tx).lock(userId);
+      return work(tx);
+    });
+  const updateProfile = async (on: Sql, userId: number, id: number, profile: StoredProfile, parsedText: string | undefined) => {
+    const updated =
+      parsedText === undefined
+        ? await on.get<ResumeRow>('UPDATE resumes SET parsed_data = ?, updated_at = ? WHERE id = ? AND user_id = ? RETURNING *', [
+            JSON.stringify(profile),
+            now(),
+            id,
+            userId,
+          ])
+        : await on.get<ResumeRow>(
+            `UPDATE resumes SET parsed_data = ?, parsed_text = ?, status = 'completed', updated_at = ?
+             WHERE id = ? AND user_id = ? RETURNING *`,
+            [JSON.stringify(profile), parsedText, now(), id, userId],
+          );
+    return updated ? toRecord(updated) : null;
+  };
   return {
-    list: (userId: number): ResumeRecord[] => list.all(userId).map(toRecord),
-    get(userId: number, id: number): ResumeRecord | null {
-      const row = get.get(id, userId);
-      return row ? toRecord(row) : null;
+    list: async (userId: number): Promise<ResumeRecord[]> =>
+      (await sql.all<ResumeRow>('SELECT * FROM resumes WHERE user_id = ? ORDER BY updated_at DESC, id DESC', [userId])).map(toRecord),
+    async get(userId: number, id: number): Promise<ResumeRecord | null> {
+      const found = await row(userId, id);
+      return found ? toRecord(found) : null;
     },
-    current(userId: number): ResumeRecord | null {
-      const row = current.get(userId);
-      return row ? toRecord(row) : null;
+    async current(userId: number): Promise<ResumeRecord | null> {
+      const found = await current(sql, userId);
+      return found ? toRecord(found) : null;
     },
     /** File names of all of a user's stored files (for cleanup). */
-    storedFiles(userId: number): string[] {
-      return db
-        .prepare<[number], { file_name: string }>("SELECT file_name FROM resumes WHERE user_id = ? AND file_name != ''")
-        .all(userId)
-        .map((row) => row.file_name);
-    },
-    fileByToken(token: string): { fileName: string; fileType: string; name: string } | null {
-      const row = db
-        .prepare<[string], ResumeRow>('SELECT * FROM resumes WHERE file_token = ?')
-        .get(token);
-      return row ? { fileName: row.file_name, fileType: row.file_type, name: row.name } : null;
+    storedFiles: (userId: number): Promise<string[]> => storedFiles(sql, userId),
+    async fileByToken(token: string): Promise<{ fileName: string; fileType: string; name: string } | null> {
+      const found = await sql.get<ResumeRow>('SELECT * FROM resumes WHERE file_token = ?', [token]);
+      return found ? { fileName: found.file_name, fileType: found.file_type, name: found.name } : null;
     },
     /**
      * One resume per user: an upload puts the new file into the user's resume in place, so its id and
      * online profile stay (saves already on their way still find it), and removes any older rows.
      * Answers the record and the replaced file names.
      */
-    replaceFile(userId: number, file: StoredFile, parsedText: string): { record: ResumeRecord; replaced: string[] } {
-      return db.transaction(() => {
-        const replaced = this.storedFiles(userId);
-        const previous = current.get(userId);
+    replaceFile(userId: number, file: StoredFile, parsedText: string): Promise<{ record: ResumeRecord; replaced: string[] }> {
+      return ownResume(userId, async (tx) => {
+        const replaced = await storedFiles(tx, userId);
+        const previous = await current(tx, userId);
         const stamp = now();
-        let id: number;
+        let stored: ResumeRow | undefined;
         if (previous) {
-          id = previous.id;
-          db.prepare('DELETE FROM resumes WHERE user_id = ? AND id != ?').run(userId, id);
-          db.prepare(
+          await tx.run('DELETE FROM resumes WHERE user_id = ? AND id != ?', [userId, previous.id]);
+          stored = await tx.get<ResumeRow>(
             `UPDATE resumes SET name = ?, file_type = ?, file_token = ?, file_name = ?, file_size = ?, status = 'uploaded',
                parsed_text = ?, updated_at = ?
-             WHERE id = ?`,
-          ).run(file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, id);
+             WHERE id = ? RETURNING *`,
+            [file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, previous.id],
+          );
         } else {
-          id = Number(
-            db
-              .prepare(
-                `INSERT INTO resumes (user_id, name, file_type, file_token, file_name, file_size, status, parsed_text,
-                   created_at, updated_at)
-                 VALUES (?, ?, ?, ?, ?, ?, 'uploaded', ?, ?, ?)`,
-              )
-              .run(userId, file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, stamp).lastInsertRowid,
+          stored = await tx.get<ResumeRow>(
+            `INSERT INTO resumes (user_id, name, file_type, file_token, file_name, file_size, status, parsed_text,
+               created_at, updated_at)
+             VALUES (?, ?, ?, ?, ?, ?, 'uploaded', ?, ?, ?) RETURNING *`,
+            [userId, file.name, file.fileType, file.token, file.fileName, file.size, parsedText, stamp, stamp],
           );
         }
-        return { record: toRecord(get.get(id, userId)!), replaced };
-      })();
+        return { record: toRecord(stored!), replaced };
+      });
     },
     /** Stores the profile; only a parse (which brings the resume's text along) marks the file parsed. */
-    updateProfile(userId: number, id: number, profile: StoredProfile, parsedText: string | undefined): ResumeRecord | null {
-      const changes = db
-        .prepare(
-          `UPDATE resumes SET parsed_data = ?, parsed_text = COALESCE(?, parsed_text),
-             status = CASE WHEN ? IS NULL THEN status ELSE 'completed' END, updated_at = ?
-           WHERE id = ? AND user_id = ?`,
-        )
-        .run(JSON.stringify(profile), parsedText ?? null, parsedText ?? null, now(), id, userId).changes;
-      return changes > 0 ? this.get(userId, id) : null;
-    },
+    updateProfile: (userId: number, id: number, profile: StoredProfile, parsedText: string | undefined): Promise<ResumeRecord | null> =>
+      updateProfile(sql, userId, id, profile, parsedText),
     /** The online resume of a user without a file; an existing resume gets the profile instead. */
-    createOnline(userId: number, profile: StoredProfile): ResumeRecord {
-      const existing = current.get(userId);
-      if (existing) return this.updateProfile(userId, existing.id, profile, undefined)!;
-      const stamp = now();
-      const id = Number(
-        db
-          .prepare(
-            `INSERT INTO resumes (user_id, name, status, parsed_data, created_at, updated_at)
-             VALUES (?, '在线简历', 'completed', ?, ?, ?)`,
-          )
-          .run(userId, JSON.stringify(profile), stamp, stamp).lastInsertRowid,
-      );
-      return toRecord(get.get(id, userId)!);
+    createOnline(userId: number, profile: StoredProfile): Promise<ResumeRecord> {
+      return ownResume(userId, async (tx) => {
+        const existing = await current(tx, userId);
+        if (existing) return (await updateProfile(tx, userId, existing.id, profile, undefined))!;
+        const stamp = now();
+        const created = await tx.get<ResumeRow>(
+          `INSERT INTO resumes (user_id, name, status, parsed_data, created_at, updated_at)
+           VALUES (?, '在线简历', 'completed', ?, ?, ?) RETURNING *`,
+          [userId, JSON.stringify(profile), stamp, stamp],
+        );
+        return toRecord(created!);
+      });
     },
   };
 }

@@ -1,5 +1,6 @@
 import type { TokenUsageReport } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
 const DAY_MS = 24 * 3600 * 1000;
 
@@ -8,27 +9,26 @@ const localDay = (time: Date): string => {
   return `${time.getFullYear()}-${pad(time.getMonth() + 1)}-${pad(time.getDate())}`;
 };
 
-export function usageStore(db: Db) {
+export function usageStore(sql: Sql) {
   return {
-    record(userId: number, source: string, tokens: number): void {
-      db.prepare('INSERT INTO usage (user_id, source, tokens, created_at) VALUES (?, ?, ?, ?)').run(userId, source, tokens, now());
+    async record(userId: number, source: string, tokens: number): Promise<void> {
+      await sql.run('INSERT INTO usage (user_id, source, tokens, created_at) VALUES (?, ?, ?, ?)', [userId, source, tokens, now()]);
     },
     /** Totals, per-feature items (largest first) and the last 14 local days, oldest first. */
-    report(userId: number): Pick<TokenUsageReport, 'total' | 'items' | 'daily'> {
-      const items = db
-        .prepare<[number], { source: string; total: number }>(
-          'SELECT source, SUM(tokens) AS total FROM usage WHERE user_id = ? GROUP BY source ORDER BY total DESC, source',
-        )
-        .all(userId);
+    async report(userId: number): Promise<Pick<TokenUsageReport, 'total' | 'items' | 'daily'>> {
+      const items = await sql.all<{ source: string; total: number }>(
+        'SELECT source, SUM(tokens) AS total FROM usage WHERE user_id = ? GROUP BY source ORDER BY total DESC, source',
+        [userId],
+      );
       const today = new Date();
       const days = Array.from({ length: 14 }, (_, index) => localDay(new Date(today.getTime() - (13 - index) * DAY_MS)));
       const totals = new Map(days.map((day) => [day, 0]));
       const since = new Date(today.getTime() - 15 * DAY_MS).toISOString();
-      for (const row of db
-        .prepare<[number, string], { tokens: number; created_at: string }>(
-          'SELECT tokens, created_at FROM usage WHERE user_id = ? AND created_at >= ?',
-        )
-        .all(userId, since)) {
+      const recent = await sql.all<{ tokens: number; created_at: string }>(
+        'SELECT tokens, created_at FROM usage WHERE user_id = ? AND created_at >= ?',
+        [userId, since],
+      );
+      for (const row of recent) {
         const day = localDay(new Date(row.created_at));
         if (totals.has(day)) totals.set(day, totals.get(day)! + row.tokens);
       }

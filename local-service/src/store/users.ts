@@ -1,5 +1,6 @@
 import type { UserRecord } from '../../../interface/service/records.ts';
-import { now, type Db } from './database.ts';
+import { now } from './database.ts';
+import type { Sql } from './sql.ts';
 
 interface UserRow {
   id: number;
@@ -20,6 +21,8 @@ export interface ProfileChanges {
   city?: string;
 }
 
+const PROFILE_COLUMNS: readonly (keyof ProfileChanges)[] = ['nickname', 'gender', 'email', 'province', 'city'];
+
 const toRecord = (row: UserRow): UserRecord => ({
   id: row.id,
   mobile: row.mobile,
@@ -31,41 +34,45 @@ const toRecord = (row: UserRow): UserRecord => ({
   date_joined: row.created_at,
 });
 
-export function usersStore(db: Db) {
-  const byId = db.prepare<[number], UserRow>('SELECT * FROM users WHERE id = ?');
-  const byMobile = db.prepare<[string], UserRow>('SELECT * FROM users WHERE mobile = ?');
-  const insert = db.prepare('INSERT INTO users (mobile, nickname, created_at) VALUES (?, ?, ?)');
+export function usersStore(sql: Sql) {
+  const byId = (id: number) => sql.get<UserRow>('SELECT * FROM users WHERE id = ?', [id]);
+  const byMobile = (mobile: string) => sql.get<UserRow>('SELECT * FROM users WHERE mobile = ?', [mobile]);
   return {
-    get(id: number): UserRecord | null {
-      const row = byId.get(id);
+    async get(id: number): Promise<UserRecord | null> {
+      const row = await byId(id);
       return row ? toRecord(row) : null;
     },
-    idByMobile(mobile: string): number | null {
-      return byMobile.get(mobile)?.id ?? null;
+    async idByMobile(mobile: string): Promise<number | null> {
+      return (await byMobile(mobile))?.id ?? null;
     },
-    /** Returns the user of that mobile, creating it on first sign-in. */
-    findOrCreate(mobile: string): { user: UserRecord; created: boolean } {
-      const existing = byMobile.get(mobile);
-      if (existing) return { user: toRecord(existing), created: false };
-      const nickname = `用户${mobile.slice(-4)}`;
-      const id = Number(insert.run(mobile, nickname, now()).lastInsertRowid);
-      return { user: toRecord(byId.get(id)!), created: true };
+    /** Returns the user of that mobile, creating it on first sign-in (once, however many sign in at the same moment). */
+    async findOrCreate(mobile: string): Promise<{ user: UserRecord; created: boolean }> {
+      const inserted = await sql.get<{ id: number }>(
+        'INSERT INTO users (mobile, nickname, created_at) VALUES (?, ?, ?) ON CONFLICT (mobile) DO NOTHING RETURNING id',
+        [mobile, `用户${mobile.slice(-4)}`, now()],
+      );
+      return { user: toRecord((await byMobile(mobile))!), created: inserted !== undefined };
     },
-    update(id: number, changes: ProfileChanges): UserRecord | null {
-      const entries = Object.entries(changes).filter(([, value]) => value !== undefined);
-      if (entries.length > 0) {
-        // Column names come from the fixed ProfileChanges keys, never from the request.
-        const allowed = new Set(['nickname', 'gender', 'email', 'province', 'city']);
-        const columns = entries.map(([key]) => key).filter((key) => allowed.has(key));
-        db.prepare(`UPDATE users SET ${columns.map((c) => `${c} = @${c}`).join(', ')} WHERE id = @id`).run({
-          ...Object.fromEntries(entries),
+    async update(id: number, changes: ProfileChanges): Promise<UserRecord | null> {
+      // Column names come from the fixed list, never from the request.
+      const columns = PROFILE_COLUMNS.filter((column) => changes[column] !== undefined);
+      if (columns.length > 0) {
+        await sql.run(`UPDATE users SET ${columns.map((column) => `${column} = ?`).join(', ')} WHERE id = ?`, [
+          ...columns.map((column) => changes[column]!),
           id,
-        });
+        ]);
       }
       return this.get(id);
     },
-    remove(id: number): void {
-      db.prepare('DELETE FROM users WHERE id = ?').run(id);
+    /**
+     * Holds the user's row until the transaction ends, so two instances changing the same user's
+     * records one after the other read each other's writes (SQLite's transactions already exclude each other).
+     */
+    async lock(id: number): Promise<void> {
+      await sql.run('UPDATE users SET nickname = nickname WHERE id = ?', [id]);
+    },
+    async remove(id: number): Promise<void> {
+      await sql.run('DELETE FROM users WHERE id = ?', [id]);
     },
   };
 }
