@@ -1,12 +1,10 @@
 #include "commands/download_remote_file.h"
 
+#include "commands/curl_library.h"
 #include "commands/http_status_phrases.h"
-
-#include <curl/curl.h>
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -23,27 +21,25 @@ constexpr int kMaxRedirects = 10;
 // Spaces and non-ASCII characters are percent-encoded, as browsers do.
 constexpr unsigned kParseFlags = CURLU_ALLOW_SPACE | CURLU_URLENCODE;
 
+// Only reached once download_remote_file has loaded the library.
+const CurlLibrary& curl() { return *curl_library(); }
+
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl().easy_cleanup(easy); }
 };
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl().url_cleanup(url); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl().slist_free_all(list); }
 };
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { curl().free(text); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 using CurlText = std::unique_ptr<char, CurlTextDeleter>;
-
-void init_curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 DownloadResult fail(std::string_view head, std::string_view tail = {}) {
     std::string text(head);
@@ -64,24 +60,24 @@ bool has_http_prefix(const std::string& url) {
 }
 
 Url parse_address(const char* text, CURLU* base = nullptr) {
-    Url url(base ? curl_url_dup(base) : curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text, kParseFlags) != CURLUE_OK) return nullptr;
+    Url url(base ? curl().url_dup(base) : curl().url());
+    if (!url || curl().url_set(url.get(), CURLUPART_URL, text, kParseFlags) != CURLUE_OK) return nullptr;
     return url;
 }
 
 std::string part(CURLU* url, CURLUPart which) {
     char* raw = nullptr;
-    if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return {};
+    if (curl().url_get(url, which, &raw, 0) != CURLUE_OK) return {};
     CurlText text(raw);
     return text.get();
 }
 
 // The address as shown in messages: the credentials never leave the request.
 std::string shown_address(CURLU* url) {
-    Url copy(curl_url_dup(url));
+    Url copy(curl().url_dup(url));
     if (!copy) return {};
-    curl_url_set(copy.get(), CURLUPART_USER, nullptr, 0);
-    curl_url_set(copy.get(), CURLUPART_PASSWORD, nullptr, 0);
+    curl().url_set(copy.get(), CURLUPART_USER, nullptr, 0);
+    curl().url_set(copy.get(), CURLUPART_PASSWORD, nullptr, 0);
     return part(copy.get(), CURLUPART_URL);
 }
 
@@ -147,7 +143,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     if (!trimmed(line).empty()) return length;
 
     long status = 0;
-    curl_easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200) return length;
     exchange.status = status;
     if (status >= 300) {
@@ -159,7 +155,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     curl_off_t announced = -1;
-    curl_easy_getinfo(exchange.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl().easy_getinfo(exchange.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced > static_cast<curl_off_t>(kMaxDownloadBytes)) {
         exchange.too_large = true;
         return 0;
@@ -181,26 +177,26 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 }
 
 Easy configured_handle(const DownloadLimits& limits, curl_slist* headers) {
-    Easy easy(curl_easy_init());
+    Easy easy(curl().easy_init());
     if (!easy) return nullptr;
     CURL* h = easy.get();
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!limits.extra_ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, limits.extra_ca_file.c_str());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count() * 1000));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.stall_bytes_per_second);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_time.count()));
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024L);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl().easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl().easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits.extra_ca_file.empty()) curl().easy_setopt(h, CURLOPT_CAINFO, limits.extra_ca_file.c_str());
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count() * 1000));
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.stall_bytes_per_second);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_time.count()));
+    curl().easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
     return easy;
 }
 
@@ -212,7 +208,7 @@ DownloadResult download_remote_file(const std::string& url) {
 
 DownloadResult download_remote_file(const std::string& url, const DownloadLimits& limits) {
     if (!has_http_prefix(url)) return fail(kNotHttpAddress);
-    init_curl_once();
+    if (!curl_library()) return fail(kCannotConnect, "libcurl could not be loaded");
 
     // A NUL would end the address early and a shorter one would be fetched.
     if (url.find('\0') != std::string::npos) return fail(kCannotConnect, "builder error");
@@ -220,7 +216,7 @@ DownloadResult download_remote_file(const std::string& url, const DownloadLimits
     if (!address) return fail(kCannotConnect, "builder error");
 
     // Replacing libcurl's default Accept keeps the header explicit; "Accept:" alone would drop it.
-    HeaderList headers(curl_slist_append(nullptr, "Accept: */*"));
+    HeaderList headers(curl().slist_append(nullptr, "Accept: */*"));
     Easy easy = headers ? configured_handle(limits, headers.get()) : nullptr;
     if (!easy) return fail(kCannotConnect, "builder error");
 
@@ -233,12 +229,12 @@ DownloadResult download_remote_file(const std::string& url, const DownloadLimits
         Exchange exchange;
         exchange.easy = easy.get();
         CURL* h = easy.get();
-        curl_easy_setopt(h, CURLOPT_URL, request_url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
-        curl_easy_setopt(h, CURLOPT_NOPROXY, no_proxy.empty() ? nullptr : no_proxy.c_str());
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
-        const CURLcode code = curl_easy_perform(h);
+        curl().easy_setopt(h, CURLOPT_URL, request_url.c_str());
+        curl().easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+        curl().easy_setopt(h, CURLOPT_NOPROXY, no_proxy.empty() ? nullptr : no_proxy.c_str());
+        curl().easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+        curl().easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+        const CURLcode code = curl().easy_perform(h);
 
         if (exchange.too_large) return fail(kTooLarge);
         if (exchange.refused) {
