@@ -5,7 +5,7 @@
 //   freshDatabaseUrl(adminUrl?)  — creates an empty database and answers its URL (the admin URL
 //                                  defaults to the run's cluster)
 //   startCluster(options?)       — starts a cluster outside vitest (benches); answers
-//                                  { adminUrl, stop() }
+//                                  { adminUrl, dir, stop() }
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
@@ -24,6 +24,8 @@ declare module 'vitest' {
 export interface Cluster {
   /** Superuser URL of the `postgres` database. */
   adminUrl: string;
+  /** The temporary directory holding its data, socket and log. */
+  dir: string;
   stop(): Promise<void>;
 }
 
@@ -33,7 +35,9 @@ export interface ClusterOptions {
 }
 
 const SERVER_USER = 'postgres';
+const DIR_PREFIX = 'qurel-pg-';
 const READY_TIMEOUT_MS = 60_000;
+const STALE_AFTER_MS = 10 * 60_000;
 
 /** The newest server installed by Debian's packages, whatever its major version. */
 function serverBinDir(): string {
@@ -112,9 +116,28 @@ async function waitReady(adminUrl: string, server: ChildProcess, logFile: string
   }
 }
 
+/**
+ * A run killed outright stops its server (see serverCommand) but leaves the directory; the next run
+ * removes those whose server is gone (no pid file) and that are too old to be still starting.
+ */
+function removeStaleDirs(): void {
+  const now = Date.now();
+  for (const name of fs.readdirSync(os.tmpdir())) {
+    if (!name.startsWith(DIR_PREFIX)) continue;
+    const dir = path.join(os.tmpdir(), name);
+    try {
+      if (now - fs.statSync(dir).mtimeMs < STALE_AFTER_MS || fs.existsSync(path.join(dir, 'data/postmaster.pid'))) continue;
+      fs.rmSync(dir, { recursive: true, force: true });
+    } catch {
+      // another run's directory, or already gone
+    }
+  }
+}
+
 export async function startCluster(options: ClusterOptions = {}): Promise<Cluster> {
   const bin = serverBinDir();
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-pg-'));
+  removeStaleDirs();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), DIR_PREFIX));
   const password = randomBytes(18).toString('base64url');
   const removeDir = () => fs.rmSync(dir, { recursive: true, force: true });
   let dataDir: string;
@@ -160,6 +183,7 @@ export async function startCluster(options: ClusterOptions = {}): Promise<Cluste
     }
     return {
       adminUrl,
+      dir,
       async stop() {
         process.off('exit', killOnExit);
         if (server.exitCode === null && server.signalCode === null) server.kill('SIGINT');
