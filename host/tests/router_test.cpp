@@ -102,6 +102,24 @@ TEST_F(RouterTest, MalformedMessagesAreRefused) {
     EXPECT_TRUE(window.calls.empty());
 }
 
+TEST_F(RouterTest, AMessageWithANulIsRefusedNotRunUpToIt) {
+    using namespace std::string_view_literals;
+    for (const auto message : {R"({"cmd":"window.start_dragging"})" "\0"sv,
+                               R"({"cmd":"window.start_dragging"})" "\0rest"sv,
+                               R"({"cmd":"window.start_dragging",)" "\0" R"("args":{}})"sv})
+        EXPECT_EQ(refusal(message), texts::kMalformedMessage);
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(call(R"({"cmd":"window.title","args":{"text":"a\u0000b"}})").value(), "知行岛");
+}
+
+TEST_F(RouterTest, DeeplyNestedArgumentsAreReadWithoutExhaustingTheStack) {
+    const std::size_t depth = 100'000;
+    const std::string message =
+        R"({"cmd":"window.start_dragging","args":{"v":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+    EXPECT_TRUE(call(message));
+    EXPECT_EQ(refusal(R"({"cmd":)" + std::string(depth, '[') + std::string(depth, ']') + "}"), texts::kMalformedMessage);
+}
+
 TEST_F(RouterTest, UnknownCommandsAreNotFoundAndWithheldOnesNotAllowed) {
     EXPECT_NE(refusal(R"({"cmd":"window.fly_away"})").find("not found"), std::string::npos);
     const auto title = refusal(R"({"cmd":"window.set_title","args":{"title":"x"}})");

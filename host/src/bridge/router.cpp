@@ -48,6 +48,9 @@ Router::Router(WindowPort& port, AppInfo info, Downloader downloader)
 
 void Router::handle(std::string_view window_label, std::string_view message, Reply reply) {
     if (message.size() > kMaxMessageBytes) return reply(R::fail(texts::kMessageTooLarge));
+    // The JSON reader takes a NUL for the end of the text and would run the call written before it;
+    // JSON text never holds one (inside strings it is escaped).
+    if (message.find('\0') != std::string_view::npos) return reply(R::fail(texts::kMalformedMessage));
     Json call = Json::parse(message, nullptr, /*allow_exceptions=*/false);
     if (call.is_discarded() || !call.is_object()) return reply(R::fail(texts::kMalformedMessage));
     const auto cmd = call.find("cmd");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "shell/gtk/main_thread.h"
@@ -88,8 +89,16 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
         answer(Result<bridge::Json>::fail(bridge::texts::kMalformedMessage));
         return TRUE;
     }
-    GCharPtr message(jsc_value_to_string(value));
-    self->router_.handle(self->window_label_, message.get(), std::move(answer));
+    // The text with its length: a C string would end at a NUL the page put in the message, and the
+    // router would read, and run, only the part before it.
+    GBytesPtr message(jsc_value_to_string_as_bytes(value));
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(message ? g_bytes_get_data(message.get(), &size) : nullptr);
+    if (!data) {
+        answer(Result<bridge::Json>::fail(bridge::texts::kMalformedMessage));
+        return TRUE;
+    }
+    self->router_.handle(self->window_label_, std::string_view(data, size), std::move(answer));
     return TRUE;
 }
 

@@ -20,7 +20,7 @@ public:
     BridgeTransport(const BridgeTransport&) = delete;
     BridgeTransport& operator=(const BridgeTransport&) = delete;
 
-    // Called when the view starts loading another page.
+    // Called when another page has replaced the one in the view.
     void page_changed();
 
     struct State {
