@@ -281,9 +281,11 @@ gboolean MainWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer
     return FALSE;
 }
 
+// Only a committed load replaces the page: one that starts and then ends in a download or is stopped
+// leaves the page running, with its subscriptions and calls still waiting for their answers.
 void MainWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw) {
     auto* self = static_cast<MainWindow*>(raw);
-    if (event == WEBKIT_LOAD_STARTED) self->forget_page();
+    if (event == WEBKIT_LOAD_COMMITTED) self->forget_page();
 }
 
 // Subscriptions and pending answers belong to the page that is going away.
