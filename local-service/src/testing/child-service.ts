@@ -10,6 +10,8 @@ const STARTED = /本地服务已启动：(http:\/\/127\.0\.0\.1:\d+)\//;
 export interface ChildService {
   base: string;
   process: ChildProcess;
+  /** Everything it has written so far (its log). */
+  output(): string;
   /** Kills it with SIGKILL and waits until it is gone. */
   kill(): Promise<void>;
 }
@@ -38,16 +40,17 @@ export function spawnService(dataDir: string, settings: Record<string, string> =
   });
   const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
   let output = '';
+  let running = false;
   return new Promise((resolve) => {
     const read = (chunk: Buffer) => {
       output += chunk.toString('utf8');
-      const started = STARTED.exec(output);
+      const started = !running && STARTED.exec(output);
       if (!started) return;
-      child.stdout!.off('data', read);
-      child.stdout!.resume();
+      running = true;
       resolve({
         base: started[1]!,
         process: child,
+        output: () => output,
         async kill() {
           if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
           await exited;
