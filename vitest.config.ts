@@ -1,4 +1,8 @@
-import { defineConfig } from 'vitest/config';
+import { configDefaults, defineConfig } from 'vitest/config';
+
+// Tests of the PostgreSQL deployment itself; the rest of the service's tests run on SQLite, and those
+// that reach the service over HTTP run once more on PostgreSQL.
+const POSTGRES_ONLY = ['local-service/src/testing/postgres.test.ts', 'local-service/src/instances.test.ts'];
 
 export default defineConfig({
   test: {
@@ -17,6 +21,25 @@ export default defineConfig({
           name: 'local-service',
           environment: 'node',
           include: ['local-service/**/*.test.ts'],
+          exclude: [...configDefaults.exclude, ...POSTGRES_ONLY],
+          testTimeout: 20000,
+        },
+      },
+      {
+        test: {
+          name: 'local-service (postgres)',
+          environment: 'node',
+          include: [
+            'local-service/src/routes/*.test.ts',
+            'local-service/src/store/*.test.ts',
+            'local-service/src/server.test.ts',
+            'local-service/src/writes-together.test.ts',
+            'local-service/src/ai/model/provider.test.ts',
+            'local-service/src/ai/resume-pdf.test.ts',
+            ...POSTGRES_ONLY,
+          ],
+          globalSetup: ['local-service/src/testing/postgres.ts'],
+          env: { QUREL_TEST_STORE: 'postgres' },
           testTimeout: 20000,
         },
       },

@@ -3,6 +3,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { silentLog } from '../log.ts';
+import { testDatabaseUrl } from '../testing/service.ts';
 import { openDatabase } from './database.ts';
 import { interviewsStore } from './interviews.ts';
 import type { Database } from './sql.ts';
@@ -14,7 +15,7 @@ describe('interview store', () => {
 
   beforeEach(async () => {
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-interviews-'));
-    db = await openDatabase({ databaseUrl: null, dataDir: dir }, silentLog);
+    db = await openDatabase({ databaseUrl: await testDatabaseUrl(dir), dataDir: dir }, silentLog);
   });
   afterEach(async () => {
     await db.close();

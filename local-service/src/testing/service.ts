@@ -1,4 +1,5 @@
-// Starts the real service on a free port with a temporary data directory, for tests over HTTP.
+// Starts the real service on a free port with a temporary data directory, for tests over HTTP. In a
+// run with QUREL_TEST_STORE=postgres its records go to an empty database of the run's PostgreSQL cluster.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -10,6 +11,24 @@ import { buildApp, type BuildOptions } from '../server.ts';
 
 export const SMS_CODE = '246810';
 
+/** The store the tests of this run use. */
+export const TEST_STORE: 'sqlite' | 'postgres' = process.env.QUREL_TEST_STORE === 'postgres' ? 'postgres' : 'sqlite';
+
+// A service started again on a kept data directory finds its records again.
+const databases = new Map<string, string>();
+
+/** The database URL for a service on that data directory in this run: null on SQLite. */
+export async function testDatabaseUrl(dataDir: string): Promise<string | null> {
+  if (TEST_STORE === 'sqlite') return null;
+  let url = databases.get(dataDir);
+  if (!url) {
+    const { freshDatabaseUrl } = await import('./postgres.ts');
+    url = await freshDatabaseUrl();
+    databases.set(dataDir, url);
+  }
+  return url;
+}
+
 export interface Answer<T = unknown> {
   status: number;
   code: number;
@@ -20,6 +39,8 @@ export interface Answer<T = unknown> {
 export interface TestService {
   base: string;
   dataDir: string;
+  /** The PostgreSQL database holding its records; null on SQLite. */
+  databaseUrl: string | null;
   app: FastifyInstance;
   call<T = unknown>(method: string, route: string, body?: unknown, token?: string): Promise<Answer<T>>;
   /** Signs in (creating the user on first use) and answers the access token. */
@@ -33,7 +54,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     port: 0,
     host: '127.0.0.1',
     dataDir,
-    databaseUrl: null,
+    databaseUrl: await testDatabaseUrl(dataDir),
     jwtSecret: null,
     filesDir: path.join(dataDir, 'files'),
     fixedSmsCode: SMS_CODE,
@@ -65,6 +86,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
   return {
     base,
     dataDir,
+    databaseUrl: config.databaseUrl,
     app,
     call,
     async signIn(mobile) {
