@@ -1,0 +1,29 @@
+// A text interview that goes on past the interviewer's planned questions: every answer and reply is
+// shown in order, and each new turn's paint is measured in the page (the bench runs a hundred turns).
+import { expect, it } from 'vitest';
+import { windowWithService } from './localService';
+import { answerText, answerTurn, seedInterviewUser, startTextInterview, turnTimings } from './interviewTurns';
+
+const desktop = windowWithService('864204', () => ({ LOCAL_SERVICE_DEV: '1' }));
+
+it('keeps every turn of a long text interview and measures the paint of each', async () => {
+  const signedIn = await seedInterviewUser(desktop.service);
+  const s = await desktop.open();
+  await startTextInterview(s, signedIn);
+  const turns = 12;
+  for (let turn = 1; turn <= turns; turn++) await answerTurn(s, answerText(turn));
+
+  const shown = await s.execute<Array<{ mine: boolean; text: string }>>(
+    `return [...document.querySelectorAll('.interview-conversation .interview-message')].map((m) => ({
+       mine: m.classList.contains('interview-message-user'), text: m.querySelector('.interview-bubble').textContent }))`,
+  );
+  expect(shown).toHaveLength(1 + 2 * turns);
+  const answers = shown.filter((m) => m.mine).map((m) => m.text);
+  expect(answers).toEqual(Array.from({ length: turns }, (_, i) => answerText(i + 1)));
+  // Past its planned questions the interviewer still answers every turn.
+  expect(shown.at(-1)?.text).toContain('结束面试');
+
+  const timings = await turnTimings(s, 2 * turns);
+  expect(timings.map((t) => t.kind)).toEqual(Array.from({ length: 2 * turns }, (_, i) => (i % 2 ? 'reply' : 'answer')));
+  for (const t of timings) expect(t.work).toBeLessThanOrEqual(t.toPaint);
+}, 300_000);
