@@ -1,23 +1,59 @@
 #!/usr/bin/env bash
 # Runs every suite, prints each runner's summary and fails if any suite failed.
+#
+# The browser and desktop suites are timing sensitive, so they run one after the other at normal
+# priority with their output as it comes. The suites that only need CPU (typecheck, the host's unit
+# tests, their sanitizer build) run alongside at low priority, each into its own log, printed in full
+# once the others are done.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-declare -a results=()
-failed=0
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-suite() {
-  local name=$1; shift
-  echo "==> $name"
-  if "$@"; then results+=("PASS  $name"); else results+=("FAIL  $name"); failed=1; fi
+# run KEY TITLE COMMAND... — runs one suite and records its line of the summary under KEY.
+run() {
+  local key=$1 title=$2 status=PASS
+  shift 2
+  echo "==> $title"
+  "$@" || status=FAIL
+  printf '%s  %s\n' "$status" "$title" > "$logs/$key.result"
 }
 
-suite "typecheck" npx tsc -p tsconfig.json
-suite "host (ctest)" ctest --test-dir build/cmake --output-on-failure
-suite "interface + local service (vitest)" npx vitest run
-suite "browser end-to-end (playwright)" npx playwright test --config interface/e2e/playwright.config.ts
-suite "desktop end-to-end (webdriver)" scripts/desktop-e2e.sh
+side_keys=(typecheck host host-sanitized)
+side_suites() {
+  renice -n 10 -p "$BASHPID" > /dev/null
+  run typecheck "typecheck" npx tsc -p tsconfig.json > "$logs/typecheck.log" 2>&1
+  run host "host (ctest)" ctest --test-dir build/cmake --output-on-failure > "$logs/host.log" 2>&1
+  run host-sanitized "host under AddressSanitizer + UBSan (ctest)" scripts/host-sanitized-tests.sh \
+    > "$logs/host-sanitized.log" 2>&1
+}
+
+# Its own process group, so an interrupted run stops it too.
+set -m
+side_suites &
+side_pid=$!
+set +m
+trap 'kill -- -"$side_pid" 2>/dev/null' EXIT
+trap 'exit 130' INT TERM
+echo "==> alongside, logs in $logs: typecheck, host (ctest), host under AddressSanitizer + UBSan (ctest)"
+
+run vitest "interface + local service (vitest)" npx vitest run
+run browser "browser end-to-end (playwright)" npx playwright test --config interface/e2e/playwright.config.ts
+run desktop "desktop end-to-end (webdriver)" scripts/desktop-e2e.sh
+
+wait "$side_pid"
+for key in "${side_keys[@]}"; do
+  echo
+  cat "$logs/$key.log"
+done
 
 echo
-printf '%s\n' "${results[@]}"
+failed=0
+for key in "${side_keys[@]}" vitest browser desktop; do
+  if [ -f "$logs/$key.result" ]; then line=$(< "$logs/$key.result"); else line="FAIL  $key (did not finish)"; fi
+  echo "$line"
+  [[ $line == PASS* ]] || failed=1
+done
 exit $failed
