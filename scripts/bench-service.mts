@@ -1,10 +1,13 @@
-// Local service under load: 50 signed-in users at once for 30 s (rule-based engine), then the same
-// load killed with SIGKILL and the service started again on the same data.
+// Local service under load: 50 signed-in users at once for 30 s (rule-based engine), on SQLite and on
+// PostgreSQL with two instances sharing the load; then the SQLite load killed with SIGKILL and the
+// service started again on the same data.
+import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import autocannon from 'autocannon';
 import { spawnService, started, type ChildService } from '../local-service/src/testing/child-service.ts';
+import { freshDatabaseUrl, startCluster } from '../local-service/src/testing/postgres.ts';
 import { missingWrites, signIn, writeUntilGone, type Acknowledged } from '../local-service/src/testing/write-stream.ts';
 
 const USERS = 50;
@@ -17,8 +20,8 @@ interface User {
   questionId: number;
 }
 
-async function start(dir: string): Promise<ChildService> {
-  const service = await spawnService(dir, { LOCAL_SERVICE_DEV: '1' });
+async function start(dir: string, settings: Record<string, string> = {}): Promise<ChildService> {
+  const service = await spawnService(dir, { LOCAL_SERVICE_DEV: '1', ...settings });
   if (!started(service)) throw new Error(`service did not start: ${service.output}`);
   return service;
 }
@@ -51,8 +54,11 @@ interface Context {
   interviewId?: number;
 }
 
-/** One user's round: lists, job and question writes, practice, and a short text interview. */
-function mixedLoad(base: string, users: User[], duration: number): autocannon.Instance {
+/**
+ * One user's round: lists, job and question writes, practice, and a short text interview. With several
+ * instances the connections are spread evenly over them, each keeping to its own.
+ */
+function mixedLoad(bases: string | string[], users: User[], duration: number): autocannon.Instance {
   let next = 0;
   const json = (body: unknown) => JSON.stringify(body);
   const as = (context: Context, request: autocannon.Request, route: string, body?: unknown): autocannon.Request => {
@@ -68,7 +74,8 @@ function mixedLoad(base: string, users: User[], duration: number): autocannon.In
   const step = (method: string, setup: Setup, onResponse?: (status: number, body: string, context: Context) => void) =>
     ({ method, setupRequest: setup, onResponse }) as unknown as autocannon.Request;
   return autocannon({
-    url: base,
+    // autocannon takes several URLs, though its typings name one.
+    url: bases as string,
     connections: USERS,
     duration,
     initialContext: {},
@@ -89,21 +96,56 @@ function mixedLoad(base: string, users: User[], duration: number): autocannon.In
   });
 }
 
-async function loadFigures(): Promise<void> {
+interface LoadFigures {
+  throughput: number;
+  p99: number;
+}
+
+/** Runs the load over the services (users prepared through the first) and prints its line. */
+async function measureLoad(services: ChildService[], store: string): Promise<LoadFigures> {
+  const users = await prepareUsers(services[0]!.base);
+  const bases = services.map((service) => service.base);
+  const result = await mixedLoad(bases.length === 1 ? bases[0]! : bases, users, SECONDS);
+  const failures = result.non2xx + result.errors + result.timeouts;
+  console.log(
+    `service load, ${USERS} users for ${SECONDS} s (${store}, rule-based engine): ${Math.round(result.requests.average)} requests/s, ` +
+      `p50 ${result.latency.p50} ms, p99 ${result.latency.p99} ms, ${result.requests.total} requests, ` +
+      `failure answers ${failures} (budget 0)`,
+  );
+  if (failures > 0) process.exitCode = 1;
+  return { throughput: result.requests.average, p99: result.latency.p99 };
+}
+
+async function loadFigures(): Promise<LoadFigures> {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-bench-service-'));
   const service = await start(dir);
   try {
-    const users = await prepareUsers(service.base);
-    const result = await mixedLoad(service.base, users, SECONDS);
-    const failures = result.non2xx + result.errors + result.timeouts;
-    console.log(
-      `service load, ${USERS} users for ${SECONDS} s (SQLite, rule-based engine): ${Math.round(result.requests.average)} requests/s, ` +
-        `p50 ${result.latency.p50} ms, p99 ${result.latency.p99} ms, ${result.requests.total} requests, ` +
-        `failure answers ${failures} (budget 0)`,
-    );
-    if (failures > 0) process.exitCode = 1;
+    return await measureLoad([service], 'SQLite');
   } finally {
     await service.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** The same load on a PostgreSQL database (fsync on) shared by two instances, as a deployment runs. */
+async function postgresFigures(sqlite: LoadFigures): Promise<void> {
+  const cluster = await startCluster({ durable: true });
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-bench-instances-'));
+  const services: ChildService[] = [];
+  try {
+    const shared = {
+      LOCAL_SERVICE_DATABASE_URL: await freshDatabaseUrl(cluster.adminUrl),
+      LOCAL_SERVICE_JWT_SECRET: randomBytes(36).toString('base64url'),
+      LOCAL_SERVICE_FILES: path.join(dir, 'files'),
+    };
+    for (const name of ['one', 'two']) services.push(await start(path.join(dir, name), shared));
+    const figures = await measureLoad(services, 'PostgreSQL, two instances');
+    console.log(
+      `  beside SQLite: throughput ${(figures.throughput / sqlite.throughput).toFixed(2)}×, p99 ${figures.p99} ms against ${sqlite.p99} ms`,
+    );
+  } finally {
+    await Promise.all(services.map((service) => service.kill()));
+    await cluster.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
@@ -133,5 +175,5 @@ async function crashFigures(): Promise<void> {
   }
 }
 
-await loadFigures();
+await postgresFigures(await loadFigures());
 await crashFigures();
