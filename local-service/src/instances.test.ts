@@ -63,7 +63,6 @@ describe('two instances on one database', () => {
         LOCAL_SERVICE_JWT_SECRET: secret,
         LOCAL_SERVICE_FILES: filesDir,
         LOCAL_SERVICE_SMS_CODE: '',
-        LOCAL_SERVICE_DEV: '1',
       });
       if (!started(outcome)) throw new Error(`an instance did not start: ${outcome.output}`);
       return outcome;
