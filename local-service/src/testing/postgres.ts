@@ -76,15 +76,10 @@ function initCluster(bin: string, dir: string, password: string): string {
   const pwFile = path.join(dir, 'pw');
   fs.writeFileSync(pwFile, password, { mode: 0o600 });
   if (process.getuid?.() === 0) {
-    const { uid, gid } = fs.statSync(dir);
     const owner = spawnSync('id', ['-u', SERVER_USER], { encoding: 'utf8' });
     const group = spawnSync('id', ['-g', SERVER_USER], { encoding: 'utf8' });
     if (owner.status !== 0) throw new Error(`running as root needs the ${SERVER_USER} system user; run make setup`);
-    const [u, g] = [Number(owner.stdout.trim()), Number(group.stdout.trim())];
-    if (u !== uid || g !== gid) {
-      fs.chownSync(dir, u, g);
-      fs.chownSync(pwFile, u, g);
-    }
+    for (const file of [dir, pwFile]) fs.chownSync(file, Number(owner.stdout), Number(group.stdout));
   }
   const [command, args] = serverCommand(path.join(bin, 'initdb'), [
     '-D', dataDir, '-U', SERVER_USER, `--pwfile=${pwFile}`,
