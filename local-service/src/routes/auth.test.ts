@@ -116,6 +116,12 @@ describe('sign-in with random codes', () => {
     }
   });
 
+  it('sends one code when several requests for it arrive at the same moment', async () => {
+    const all = await Promise.all(Array.from({ length: 4 }, () => service.call('POST', 'send_phone_sms_code/', { mobile: '13700000005' })));
+    expect(all.filter((answer) => answer.status === 200)).toHaveLength(1);
+    expect(lines.filter((line) => line.startsWith('[sms] 13700000005 '))).toHaveLength(1);
+  });
+
   it('locks a mobile after five wrong codes', async () => {
     await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000002' });
     const code = codeOf('13700000002');
