@@ -1,3 +1,4 @@
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -83,4 +84,24 @@ describe('the test cluster', () => {
     expect(fs.existsSync(cluster.dir)).toBe(false);
     expect(await accepts(port)).toBe(false);
   });
+
+  it('stops its server when the run that started it is killed outright', async () => {
+    const starter = spawn(
+      process.execPath,
+      ['--import', 'tsx', '--input-type=module', '-e', `import { startCluster } from ${JSON.stringify(path.join(import.meta.dirname, 'postgres.ts'))};
+        console.log((await startCluster()).dir);
+        setInterval(() => undefined, 1000);`],
+      { stdio: ['ignore', 'pipe', 'inherit'] },
+    );
+    const dir = await new Promise<string>((resolve) => starter.stdout.once('data', (chunk: Buffer) => resolve(chunk.toString().trim())));
+    try {
+      const server = Number(fs.readFileSync(path.join(dir, 'data/postmaster.pid'), 'utf8').split('\n')[0]);
+      expect(fs.existsSync(`/proc/${server}`)).toBe(true);
+      starter.kill('SIGKILL');
+      await expect.poll(() => fs.existsSync(`/proc/${server}`), { timeout: 30_000 }).toBe(false);
+    } finally {
+      starter.kill('SIGKILL');
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }, 60_000);
 });
