@@ -36,5 +36,8 @@ export default defineConfig({
     target: 'safari15',
     assetsInlineLimit: 0,
     reportCompressedSize: false,
+    // Texts as \u escapes: a script with no character above Latin-1 is kept by the engine as 8-bit
+    // text, half the memory of the 16-bit copy that one Chinese character would force on the whole file.
+    rolldownOptions: { output: { charset: 'ascii' } },
   },
 });
