@@ -1,6 +1,8 @@
+import { memo } from 'react';
 import type { RecordId, TranscriptMessage } from '../service/records';
 import { Markdown } from '../shell/widgets';
 import { AnswerDelivery, measuredAnswers, useTakes } from './delivery';
+import type { TakeDelivery } from './delivery/measure';
 
 export interface ConversationProps {
   messages: readonly TranscriptMessage[];
@@ -10,24 +12,35 @@ export interface ConversationProps {
   interviewId?: RecordId;
 }
 
-export function Conversation({ messages, busy, textMode, interviewId }: ConversationProps) {
+interface MessageRowProps {
+  mine: boolean;
+  content: string;
+  take?: TakeDelivery;
+}
+
+// Every reply brings the whole transcript as new objects: rows compare by their text, so a new turn
+// draws one row, not the whole conversation again.
+const MessageRow = memo(function MessageRow({ mine, content, take }: MessageRowProps) {
+  return (
+    <div className={mine ? 'interview-message interview-message-user' : 'interview-message'}>
+      <span className="interview-message-label">{mine ? '我的回答' : 'AI 面试官'}</span>
+      <div className="interview-bubble">
+        <Markdown text={content} />
+      </div>
+      {take ? <AnswerDelivery take={take} /> : null}
+    </div>
+  );
+});
+
+// The room redraws every second for its clock and on every key typed; the conversation only when it changes.
+export const Conversation = memo(function Conversation({ messages, busy, textMode, interviewId }: ConversationProps) {
   const takes = useTakes(interviewId);
   const measured = measuredAnswers(messages, takes);
   return (
     <div className="interview-conversation" aria-live="polite">
-      {messages.map((message, index) => {
-        const mine = message.role === 'user';
-        const spoken = measured.get(index);
-        return (
-          <div key={index} className={mine ? 'interview-message interview-message-user' : 'interview-message'}>
-            <span className="interview-message-label">{mine ? '我的回答' : 'AI 面试官'}</span>
-            <div className="interview-bubble">
-              <Markdown text={message.content ?? ''} />
-            </div>
-            {spoken ? <AnswerDelivery take={spoken.take} /> : null}
-          </div>
-        );
-      })}
+      {messages.map((message, index) => (
+        <MessageRow key={index} mine={message.role === 'user'} content={message.content ?? ''} take={measured.get(index)?.take} />
+      ))}
       {busy ? (
         <div className="interview-message interview-message-waiting">
           <span className="interview-message-label">AI 面试官</span>
@@ -36,4 +49,4 @@ export function Conversation({ messages, busy, textMode, interviewId }: Conversa
       ) : null}
     </div>
   );
-}
+});
