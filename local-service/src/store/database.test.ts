@@ -99,6 +99,14 @@ describe.skipIf(TEST_STORE !== 'sqlite')('a SQLite file made before schema versi
   });
 });
 
+describe('a PostgreSQL server that cannot be reached', () => {
+  it('stops the start naming the database, never its password', async () => {
+    const opening = openDatabase({ databaseUrl: 'postgres://app:s3cret-pass@127.0.0.1:1/qurel', dataDir: os.tmpdir() }, silentLog);
+    await expect(opening).rejects.toThrow('无法打开 PostgreSQL 数据库 postgres://app:***@127.0.0.1:1/qurel（');
+    await expect(opening).rejects.not.toThrow('s3cret-pass');
+  });
+});
+
 describe('placeholders for PostgreSQL', () => {
   it.each([
     ['SELECT * FROM jobs WHERE id = ? AND user_id = ?', 'SELECT * FROM jobs WHERE id = $1 AND user_id = $2'],

@@ -1,4 +1,5 @@
 import pg from 'pg';
+import { maskedDatabaseUrl } from '../config.ts';
 import type { ServiceLog } from '../log.ts';
 import { migrate } from './migrations.ts';
 import { TRANSACTION_ENDED, type Database, type Sql, type SqlValue } from './sql.ts';
@@ -54,7 +55,7 @@ function statements(on: Queryable, live: () => void = () => undefined): Omit<Sql
   };
 }
 
-/** Without a reachable server the start stops; the message never repeats the URL, which may hold a password. */
+/** Without a reachable server the start stops, naming the database with its password masked. */
 export async function openPostgres(url: string, log: ServiceLog): Promise<Database> {
   const pool = new pg.Pool({ connectionString: url, types });
   // A server that drops an idle connection must not take the service down with it.
@@ -93,7 +94,7 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
   } catch (error) {
     await pool.end().catch(() => undefined);
     const reason = error instanceof Error ? error.message : String(error);
-    throw new Error(`无法打开 PostgreSQL 数据库（${reason}）`);
+    throw new Error(`无法打开 PostgreSQL 数据库 ${maskedDatabaseUrl(url)}（${reason}）`);
   }
   return db;
 }
