@@ -1,6 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { SignJWT } from 'jose';
+import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startService, type TestService } from '../testing/service.ts';
 
@@ -107,6 +108,13 @@ describe('sign-in with random codes', () => {
     await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000001' });
     const code = codeOf('13700000001');
     expect(code).toMatch(/^\d{6}$/);
+    if (service.databaseUrl) {
+      const client = new pg.Client({ connectionString: service.databaseUrl });
+      await client.connect();
+      const stored = (await client.query("SELECT code_hash FROM sms_codes WHERE mobile = '13700000001'")).rows;
+      await client.end();
+      expect(stored).toEqual([{ code_hash: expect.stringMatching(/^[0-9a-f]{64}$/) }]);
+    }
     const wrong = code === '000000' ? '111111' : '000000';
     expect((await service.call('POST', 'phone_login/', { mobile: '13700000001', sms_code: wrong })).msg).toBe('验证码错误，请重新输入');
     expect((await service.call('POST', 'phone_login/', { mobile: '13700000001', sms_code: code })).code).toBe(2000);
