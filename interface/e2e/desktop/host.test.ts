@@ -156,26 +156,27 @@ describe('the bridge', () => {
 });
 
 describe('the close-request protocol', () => {
-  // The interface subscribes to close requests as soon as it starts; wait for that and end it.
-  const dropSubscriptions = (s: Session) =>
-    until(
-      () =>
-        s.executeAsync<boolean>(`const done = arguments[0];
-          Promise.all(Array.from({ length: 50 }, (_, i) => window.__QUREL_BRIDGE__.invoke('event.unlisten', { id: i + 1 })))
-            .then((removed) => done(removed.includes(true)), () => done(false));`).then((any) => (any ? true : undefined)),
-      "the interface's own subscription",
-    );
+  // Signed out, the interface holds no close subscription: only a signed-in user has an interview to guard.
+  // Its own subscriber is covered where a user signs in.
+  const holdsSubscription = (s: Session) =>
+    s.executeAsync<boolean>(`const done = arguments[0];
+      Promise.all(Array.from({ length: 50 }, (_, i) => window.__QUREL_BRIDGE__.invoke('event.unlisten', { id: i + 1 })))
+        .then((removed) => done(removed.includes(true)), () => done(true));`);
+  const openLogin = async () => {
+    const s = await open();
+    await until(async () => ((await s.execute<boolean>("return document.querySelector('.login-card') !== null")) ? true : undefined), 'the login window');
+    return s;
+  };
 
   it('destroys the window at once without a subscription, and the process ends with 0', async () => {
-    const s = await open();
-    expect(await dropSubscriptions(s)).toBe(true);
+    const s = await openLogin();
+    expect(await holdsSubscription(s)).toBe(false);
     await s.invoke('window.close').catch(() => undefined);
     expect(await s.exitStatus()).toBe(0);
   });
 
   it('keeps the window while a subscriber holds back; the next close request ends it', async () => {
-    const s = await open();
-    expect(await dropSubscriptions(s)).toBe(true);
+    const s = await openLogin();
     await s.executeAsync(`const done = arguments[0];
       window.__requests = 0;
       window.__QUREL_BRIDGE__.listen('window.close_requested', () => {
@@ -185,12 +186,6 @@ describe('the close-request protocol', () => {
     await s.invoke('window.close');
     expect(await until(() => s.execute<number>('return window.__requests || undefined'), 'the close request')).toBe(1);
     expect(await s.invoke('window.is_visible')).toEqual({ ok: true, value: true });
-    await s.invoke('window.close').catch(() => undefined);
-    expect(await s.exitStatus()).toBe(0);
-  });
-
-  it('closes after the page’s own subscriber finished without holding back', async () => {
-    const s = await open();
     await s.invoke('window.close').catch(() => undefined);
     expect(await s.exitStatus()).toBe(0);
   });

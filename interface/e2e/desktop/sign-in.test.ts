@@ -32,4 +32,8 @@ it('signs a new user in and shows the main layout with the lists loaded', async 
   expect(entries).toContain('岗位管理');
   expect(await s.execute('return localStorage.getItem("qurel.desktop.accessToken") !== null')).toBe(true);
   expect(await s.execute('return document.querySelector(".message-banner") === null')).toBe(true);
+
+  // The page's own close subscriber, with no interview running, lets the window close.
+  await s.invoke('window.close').catch(() => undefined);
+  expect(await s.exitStatus()).toBe(0);
 }, 120_000);

@@ -281,6 +281,24 @@ describe('window close request (hosted)', () => {
     return { preventDefault: () => (held = true), isPreventDefault: () => held };
   }
 
+  it('is subscribed only while signed in', async () => {
+    vi.mocked(isHosted).mockReturnValue(true);
+    const release = vi.fn();
+    vi.mocked(onCloseRequested).mockReset().mockResolvedValue(release);
+    render(<MainLayout />);
+    await screen.findByRole('button', { name: '手机号登录' });
+    expect(onCloseRequested).not.toHaveBeenCalled();
+    cleanup();
+
+    await startSignedIn();
+    expect(onCloseRequested).toHaveBeenCalledTimes(1);
+    fireEvent.click(sidebar('退出登录'));
+    await screen.findByRole('button', { name: '手机号登录' });
+    expect(release).toHaveBeenCalledTimes(1);
+    expect(onCloseRequested).toHaveBeenCalledTimes(1);
+    vi.mocked(isHosted).mockReturnValue(false);
+  });
+
   it('closes without a question when no interview runs', async () => {
     const handler = await startHosted();
     const request = closeRequest();

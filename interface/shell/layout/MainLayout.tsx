@@ -117,7 +117,9 @@ export function MainLayout() {
   }, [signedIn, reload]);
 
   useEffect(() => {
-    if (!isHosted()) return undefined;
+    // Only a signed-in user can have an interview to guard. Signed out, the page makes no bridge call, so
+    // the host keeps no script engine of its own awake for the login window.
+    if (!isHosted() || !signedIn) return undefined;
     let release: (() => void) | undefined;
     let gone = false;
     void onCloseRequested(async (request) => {
@@ -133,7 +135,7 @@ export function MainLayout() {
       gone = true;
       release?.();
     };
-  }, [forceEnd]);
+  }, [forceEnd, signedIn]);
 
   if (!signedIn) return <LoginWindow onDone={() => setSignedIn(true)} />;
 
