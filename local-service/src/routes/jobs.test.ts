@@ -46,6 +46,13 @@ describe('jobs', () => {
     expect((await service.call<JobRecord[]>('GET', 'jobs/', undefined, bob)).data).toHaveLength(before);
   });
 
+  it('stores a job whose pasted text holds NUL characters, without them', async () => {
+    const created = await service.call<JobRecord>('POST', 'jobs/', { ...fields, title: '前端\u0000工程师', jd_text: `${fields.jd_text}\u0000` }, alice);
+    expect(created.status).toBe(200);
+    const stored = (await service.call<JobRecord>('GET', `jobs/${created.data.id}/`, undefined, alice)).data;
+    expect([stored.title, stored.jd_text]).toEqual(['前端工程师', fields.jd_text]);
+  });
+
   it("answers another user's job as not found for every operation", async () => {
     const job = (await service.call<JobRecord>('POST', 'jobs/', fields, alice)).data;
     for (const [method, route, body] of [

@@ -2,7 +2,7 @@ import pg from 'pg';
 import { maskedDatabaseUrl } from '../config.ts';
 import type { ServiceLog } from '../log.ts';
 import { migrate } from './migrations.ts';
-import { TRANSACTION_ENDED, type Database, type Sql, type SqlValue } from './sql.ts';
+import { storable, TRANSACTION_ENDED, type Database, type Sql, type SqlValue } from './sql.ts';
 
 const INT8 = 20;
 const NUMERIC = 1700;
@@ -32,7 +32,7 @@ export function numberedPlaceholders(text: string): string {
 
 type Queryable = pg.Pool | pg.PoolClient;
 
-const query = (on: Queryable, text: string, values: readonly SqlValue[] = []) => on.query(numberedPlaceholders(text), [...values]);
+const query = (on: Queryable, text: string, values: readonly SqlValue[] = []) => on.query(numberedPlaceholders(text), storable(values));
 
 function statements(on: Queryable, live: () => void = () => undefined): Omit<Sql, 'together'> {
   return {

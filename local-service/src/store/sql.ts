@@ -24,5 +24,12 @@ export interface Database extends Sql {
   close(): Promise<void>;
 }
 
+/**
+ * Values as both databases store them: PostgreSQL's text cannot hold U+0000, so neither store keeps
+ * it (it shows as nothing anyway), and the same text reads back from either.
+ */
+export const storable = (values: readonly SqlValue[]): SqlValue[] =>
+  values.map((value) => (typeof value === 'string' && value.includes('\u0000') ? value.replaceAll('\u0000', '') : value));
+
 /** Statements issued after their transaction ended would run outside it: a fault in the caller. */
 export const TRANSACTION_ENDED = '事务已结束，不能再写入';

@@ -1,7 +1,7 @@
 import BetterSqlite from 'better-sqlite3';
 import path from 'node:path';
 import { migrate } from './migrations.ts';
-import { TRANSACTION_ENDED, type Database, type Sql, type SqlValue } from './sql.ts';
+import { storable, TRANSACTION_ENDED, type Database, type Sql, type SqlValue } from './sql.ts';
 
 export const DATABASE_FILE = 'service.sqlite3';
 
@@ -19,9 +19,9 @@ function sqliteExecutor(db: BetterSqlite.Database): Database {
     }
     return statement;
   };
-  const all = <T>(text: string, values: readonly SqlValue[] = []) => prepare(text).all(...values) as T[];
-  const get = <T>(text: string, values: readonly SqlValue[] = []) => prepare(text).get(...values) as T | undefined;
-  const run = (text: string, values: readonly SqlValue[] = []) => prepare(text).run(...values).changes;
+  const all = <T>(text: string, values: readonly SqlValue[] = []) => prepare(text).all(...storable(values)) as T[];
+  const get = <T>(text: string, values: readonly SqlValue[] = []) => prepare(text).get(...storable(values)) as T | undefined;
+  const run = (text: string, values: readonly SqlValue[] = []) => prepare(text).run(...storable(values)).changes;
 
   let open: Promise<unknown> | null = null;
   const settle = (promise: Promise<unknown>) => promise.then(() => undefined, () => undefined);
