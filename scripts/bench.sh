@@ -27,6 +27,21 @@ desktop_figures() {
     done
     echo "$total"
   }
+  # PSS in KiB of the window's processes of one kind: its own (UI) process, or its WebKit web or network processes.
+  role_kib() {
+    local top=$1 role=$2 total=0 pid name value
+    for pid in $(descendants "$top"); do
+      name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
+      case $role in
+        ui) [ "$pid" = "$top" ] || continue ;;
+        web) [[ $name == WebKitWebProces* ]] || continue ;;
+        network) [[ $name == WebKitNetworkPr* ]] || continue ;;
+      esac
+      value=$(awk '$1 == "Pss:" {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
+      total=$((total + ${value:-0}))
+    done
+    echo "$total"
+  }
   median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
   mib() { echo "$1 / 1024" | bc -l; }
 
@@ -34,7 +49,7 @@ desktop_figures() {
   # (same style sheet and logo, no script), and the application.
   local -a names=(blank static host)
   local -A command=([blank]="$blank" [static]="$blank $login_static" [host]="$host")
-  local -A paint memory resident
+  local -A paint memory resident ui web network
   local round name out pid
   for round in $(seq "$rounds"); do
     for name in "${names[@]}"; do
@@ -45,6 +60,9 @@ desktop_figures() {
       sleep 4
       memory[$name]+="$(sum_kib "$pid" smaps_rollup Pss:) "
       resident[$name]+="$(sum_kib "$pid" status VmRSS:) "
+      ui[$name]+="$(role_kib "$pid" ui) "
+      web[$name]+="$(role_kib "$pid" web) "
+      network[$name]+="$(role_kib "$pid" network) "
       kill "$pid"
       while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     done
@@ -65,6 +83,11 @@ desktop_figures() {
   printf '  beside it: blank bare window %.1f MiB (host ratio %.2f); summed RSS: host %.1f MiB, static login window %.1f MiB, blank bare window %.1f MiB\n' \
     "$(mib "$blank_mem")" "$(echo "$host_mem / $blank_mem" | bc -l)" \
     "$(mib "$(figure resident host)")" "$(mib "$(figure resident static)")" "$(mib "$(figure resident blank)")"
+  local -A label=([host]=host [static]="static login window" [blank]="blank bare window")
+  for name in host static blank; do
+    printf '  %s, PSS by process (medians): UI %.1f MiB, web %.1f MiB, network %.1f MiB\n' "${label[$name]}" \
+      "$(mib "$(figure ui "$name")")" "$(mib "$(figure web "$name")")" "$(mib "$(figure network "$name")")"
+  done
   rm -rf "${login_static_dir:?}"
   rm -rf "$work"
 }
@@ -97,6 +120,10 @@ scripts/bench-window.sh scripts/bench-download.mts
 
 echo "==> bridge under a burst"
 scripts/bench-window.sh scripts/bench-bridge.mts
+
+echo "==> long sessions in the desktop window"
+scripts/bench-window.sh scripts/bench-long-session.mts
+scripts/bench-window.sh scripts/bench-interview-turns.mts
 
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts

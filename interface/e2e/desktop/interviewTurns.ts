@@ -10,8 +10,12 @@ export interface TurnTiming {
   kind: 'answer' | 'reply';
   /** Arrival to the end of the frame that shows the turn, waiting for that frame included. */
   toPaint: number;
-  /** The page's own work for it: arrival to the turn in the page, plus drawing the frame. */
+  /** The page's own work for it: `script` plus `drawing`. */
   work: number;
+  /** Arrival to the turn's row in the page. */
+  script: number;
+  /** The frame that shows it, from its start until drawn (style, layout, paint). */
+  drawing: number;
 }
 
 /** A user with a job and minutes enough for a long interview. */
@@ -83,7 +87,9 @@ new MutationObserver((records) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => {
       const painted = performance.now();
-      clock.timings.push({ kind: arrival.kind, toPaint: painted - arrival.at, work: shown - arrival.at + (painted - frame) });
+      const script = shown - arrival.at;
+      const drawing = painted - frame;
+      clock.timings.push({ kind: arrival.kind, toPaint: painted - arrival.at, work: script + drawing, script, drawing });
     };
     channel.port2.postMessage(null);
   });

@@ -22,6 +22,8 @@ export interface Step {
   /** Shown once the step has done its work; with `gone`, no longer shown. */
   wait: Target;
   gone?: boolean;
+  /** A page visited, or a dialog opened: what a round is counted in. */
+  counts?: 'page' | 'dialog';
 }
 
 const nav = (label: string): Target => ({ css: `nav[aria-label="主导航"] button[aria-label="${label}"]` });
@@ -32,12 +34,13 @@ const visit = (name: string, click: Target, content: string | Target): Step => (
   name,
   click,
   wait: typeof content === 'string' ? { css: content } : content,
+  counts: 'page',
 });
 
 /** Opens a dialog with `open`, waits for `content` inside it, then closes it with its cross. */
 function dialog(title: string, open: Target, content: Target = dialogTitle(title)): Step[] {
   return [
-    { name: `open ${title}`, click: open, wait: content },
+    { name: `open ${title}`, click: open, wait: content, counts: 'dialog' },
     { name: `close ${title}`, click: { css: 'button[aria-label="关闭"]', dialog: title }, wait: dialogTitle(title), gone: true },
   ];
 }
@@ -51,8 +54,8 @@ export const ROUND: Step[] = [
   ...dialog(PAY, { css: '.dashboard-benefits .benefits-product' }, payContent),
 
   visit('jobs', nav('岗位管理'), '.job-row'),
-  { name: 'open 岗位详情', click: { css: '.job-row .job-card' }, wait: dialogTitle('岗位详情') },
-  { name: 'edit from 岗位详情', click: button('编辑', '岗位详情'), wait: { css: '.job-editor-dialog input' } },
+  { name: 'open 岗位详情', click: { css: '.job-row .job-card' }, wait: dialogTitle('岗位详情'), counts: 'dialog' },
+  { name: 'edit from 岗位详情', click: button('编辑', '岗位详情'), wait: { css: '.job-editor-dialog input' }, counts: 'dialog' },
   { name: 'close 编辑目标岗位', click: { css: 'button[aria-label="关闭"]', dialog: '编辑目标岗位' }, wait: dialogTitle('编辑目标岗位'), gone: true },
   ...dialog('新建目标岗位', button('新建目标岗位'), { css: '.job-editor-dialog textarea' }),
   visit('smart answer', { css: '.job-quick-action', text: '智能回答' }, '.smart-page .smart-footer'),
@@ -81,15 +84,18 @@ export const ROUND: Step[] = [
   ...dialog('使用偏好', button('使用偏好')),
   ...dialog('知行岛隐私政策', button('隐私政策')),
   ...dialog('知行岛用户协议', button('用户协议')),
-  { name: 'open 权益中心', click: { css: '.settings-pro-card' }, wait: { css: '.benefits-product', dialog: '权益中心' } },
+  { name: 'open 权益中心', click: { css: '.settings-pro-card' }, wait: { css: '.benefits-product', dialog: '权益中心' }, counts: 'dialog' },
   ...dialog(PAY, { css: '.benefits-product', dialog: '权益中心' }, payContent),
   { name: 'close 权益中心', click: { css: 'button[aria-label="关闭"]', dialog: '权益中心' }, wait: dialogTitle('权益中心'), gone: true },
 
-  { name: 'open 通知中心', click: { css: 'button[aria-label="通知中心"]' }, wait: { css: 'aside.notice-centre .notice-row' } },
+  { name: 'open 通知中心', click: { css: 'button[aria-label="通知中心"]' }, wait: { css: 'aside.notice-centre .notice-row' }, counts: 'dialog' },
   { name: 'open a notice', click: { css: 'aside.notice-centre .notice-row' }, wait: { css: 'aside.notice-centre .notice-detail' } },
   { name: 'back to the notices', click: button('← 返回通知列表'), wait: { css: 'aside.notice-centre .notice-row' } },
   { name: 'close 通知中心', click: { css: 'aside.notice-centre button[aria-label="关闭"]' }, wait: { css: 'aside.notice-centre' }, gone: true },
 ];
+
+export const PAGES_PER_ROUND = ROUND.filter((step) => step.counts === 'page').length;
+export const DIALOGS_PER_ROUND = ROUND.filter((step) => step.counts === 'dialog').length;
 
 // Runs one step inside the page: finds and clicks, then waits for its outcome; answers '' or what went wrong.
 const STEP_SCRIPT = `

@@ -58,3 +58,17 @@ export function environmentOf(pid: number, name: string): string | undefined {
   const entry = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').find((line) => line.startsWith(`${name}=`));
   return entry?.slice(name.length + 1);
 }
+
+/** One field of /proc/<pid>/<file> in KiB (such as `Pss:` of smaps_rollup), summed over a process and those below it. */
+export function summedKib(root: number, file: string, field: string): number {
+  let total = 0;
+  for (const pid of [root, ...descendants(root).map((p) => p.pid)]) {
+    try {
+      const line = readFileSync(`/proc/${pid}/${file}`, 'utf8').split('\n').find((l) => l.startsWith(field));
+      total += Number(line?.slice(field.length).trim().split(/\s+/)[0] ?? 0);
+    } catch {
+      // the process ended while being looked at
+    }
+  }
+  return total;
+}
