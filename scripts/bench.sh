@@ -7,6 +7,7 @@ rounds=${BENCH_ROUNDS:-5}
 host=build/qurel-interview-assistant
 blank=build/cmake/tools/qurel-bench-blank-window
 probe=build/cmake/tools/qurel-bench-paint-probe
+unique_pages=build/cmake/tools/qurel-bench-unique-pages
 
 # --- desktop host: first paint, idle memory, executable size ---------------------------------------------
 desktop_figures() {
@@ -49,7 +50,7 @@ desktop_figures() {
   # (same style sheet and logo, no script), and the application.
   local -a names=(blank static host)
   local -A command=([blank]="$blank" [static]="$blank $login_static" [host]="$host")
-  local -A paint memory resident ui web network
+  local -A paint memory resident ui web network unique
   local round name out pid
   for round in $(seq "$rounds"); do
     for name in "${names[@]}"; do
@@ -63,6 +64,8 @@ desktop_figures() {
       ui[$name]+="$(role_kib "$pid" ui) "
       web[$name]+="$(role_kib "$pid" web) "
       network[$name]+="$(role_kib "$pid" network) "
+      # shellcheck disable=SC2046 # one argument per process
+      unique[$name]+="$("$unique_pages" $(descendants "$pid") 2>/dev/null) "
       kill "$pid"
       while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     done
@@ -88,6 +91,13 @@ desktop_figures() {
     printf '  %s, PSS by process (medians): UI %.1f MiB, web %.1f MiB, network %.1f MiB\n' "${label[$name]}" \
       "$(mib "$(figure ui "$name")")" "$(mib "$(figure web "$name")")" "$(mib "$(figure network "$name")")"
   done
+  # PSS splits a library page among every process on the machine that maps it, so the sums above move
+  # with whatever other WebKit programs run meanwhile; each window's own pages, counted once, do not.
+  if [ -n "$(figure unique host)" ]; then
+    printf '  pages of each window counted once (no sharing with outside processes): host %.1f MiB, static login window %.1f MiB, ratio %.2f; blank bare window %.1f MiB\n' \
+      "$(mib "$(figure unique host)")" "$(mib "$(figure unique static)")" \
+      "$(echo "$(figure unique host) / $(figure unique static)" | bc -l)" "$(mib "$(figure unique blank)")"
+  fi
   rm -rf "${login_static_dir:?}"
   rm -rf "$work"
 }
@@ -111,7 +121,7 @@ else
   start_xvfb 150 190
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   export -f desktop_figures
-  export rounds host blank probe login_static login_static_dir
+  export rounds host blank probe unique_pages login_static login_static_dir
   dbus-run-session -- bash -c desktop_figures 2> >(grep -v '^dbus-daemon' >&2)
 fi
 
