@@ -1,7 +1,7 @@
 import type { ProductRecord, QuotaRecord } from '../../../interface/service/records.ts';
 import { FREE_ALLOWANCE } from '../products.ts';
 import type { Sql } from './sql.ts';
-import { usersStore } from './users.ts';
+import { withUserHeld } from './users.ts';
 
 interface QuotaRow {
   user_id: number;
@@ -48,12 +48,9 @@ async function quotaRow(sql: Sql, userId: number): Promise<QuotaRow> {
 
 export function quotaStore(sql: Sql) {
   const row = (userId: number) => quotaRow(sql, userId);
-  /** Changes computed from the row just read: the user's row is held so no other change lands in between. */
+  /** Changes computed from the row just read, so no other change may land in between. */
   const change = <T>(userId: number, work: (tx: Sql, quota: QuotaRow) => Promise<T>) =>
-    sql.together(async (tx) => {
-      await usersStore(tx).lock(userId);
-      return work(tx, await quotaRow(tx, userId));
-    });
+    withUserHeld(sql, userId, async (tx) => work(tx, await quotaRow(tx, userId)));
   return {
     get: async (userId: number): Promise<QuotaRecord> => toRecord(await row(userId)),
     isMember: async (userId: number): Promise<boolean> => isMember(await row(userId)),

@@ -1,7 +1,7 @@
 import type { ResumeRecord, StoredProfile } from '../../../interface/service/records.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
-import { usersStore } from './users.ts';
+import { withUserHeld } from './users.ts';
 
 interface ResumeRow {
   id: number;
@@ -47,12 +47,6 @@ export function resumesStore(sql: Sql) {
     (await on.all<{ file_name: string }>("SELECT file_name FROM resumes WHERE user_id = ? AND file_name != ''", [userId])).map(
       (found) => found.file_name,
     );
-  /** One resume per user: the user's row is held while the resume is looked up and written. */
-  const ownResume = <T>(userId: number, work: (tx: Sql) => Promise<T>) =>
-    sql.together(async (tx) => {
-      await usersStore(tx).lock(userId);
-      return work(tx);
-    });
   const updateProfile = async (on: Sql, userId: number, id: number, profile: StoredProfile, parsedText: string | undefined) => {
     const updated =
       parsedText === undefined
@@ -92,7 +86,7 @@ export function resumesStore(sql: Sql) {
      * Answers the record and the replaced file names.
      */
     replaceFile(userId: number, file: StoredFile, parsedText: string): Promise<{ record: ResumeRecord; replaced: string[] }> {
-      return ownResume(userId, async (tx) => {
+      return withUserHeld(sql, userId, async (tx) => {
         const replaced = await storedFiles(tx, userId);
         const previous = await current(tx, userId);
         const stamp = now();
@@ -121,7 +115,7 @@ export function resumesStore(sql: Sql) {
       updateProfile(sql, userId, id, profile, parsedText),
     /** The online resume of a user without a file; an existing resume gets the profile instead. */
     createOnline(userId: number, profile: StoredProfile): Promise<ResumeRecord> {
-      return ownResume(userId, async (tx) => {
+      return withUserHeld(sql, userId, async (tx) => {
         const existing = await current(tx, userId);
         if (existing) return (await updateProfile(tx, userId, existing.id, profile, undefined))!;
         const stamp = now();

@@ -64,17 +64,21 @@ export function usersStore(sql: Sql) {
       }
       return this.get(id);
     },
-    /**
-     * Holds the user's row until the transaction ends, so two instances changing the same user's
-     * records one after the other read each other's writes (SQLite's transactions already exclude each other).
-     */
-    async lock(id: number): Promise<void> {
-      await sql.run('UPDATE users SET nickname = nickname WHERE id = ?', [id]);
-    },
     async remove(id: number): Promise<void> {
       await sql.run('DELETE FROM users WHERE id = ?', [id]);
     },
   };
 }
+
+/**
+ * Runs work that reads a user's records and writes from what it read, in one transaction holding the
+ * user's row: a second such change (from this instance or another) waits and then reads the first's
+ * writes. SQLite's transactions already exclude each other; PostgreSQL's need the row lock.
+ */
+export const withUserHeld = <T>(sql: Sql, userId: number, work: (tx: Sql) => Promise<T>): Promise<T> =>
+  sql.together(async (tx) => {
+    await tx.run('UPDATE users SET nickname = nickname WHERE id = ?', [userId]);
+    return work(tx);
+  });
 
 export type UsersStore = ReturnType<typeof usersStore>;
