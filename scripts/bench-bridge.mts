@@ -1,50 +1,68 @@
-// The bridge under a burst: for each of ten seeds, 2,000 random calls sent at once from the login window
-// of a fresh host; a seed passes when every call settles as its kind calls for and the host still answers.
+// The bridge fuzzed from the page: ten seeds in a row, 10,000 messages each, in one host. A seed passes
+// when every call settles as its kind calls for (calls of reloaded pages aside), no foreign page reaches
+// the bridge, the host still answers, and its memory after the seed and a settle time is within the budget
+// of where it stood before the first seed. After the first seed (the host's one-time growth) the memory
+// must hold still: what it grows over the other nine seeds is a leak. A host lost on the way is replaced.
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import type { FuzzHost, Memory } from '../interface/e2e/desktop/bridgeFuzz.ts';
 
 // The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
-const { Driver, freePort, until } = await import('../interface/e2e/desktop/webdriver.ts');
-const { burstCalls, runBurst, unexpectedAnswers } = await import('../interface/e2e/desktop/bridgeBurst.ts');
+const { Driver } = await import('../interface/e2e/desktop/webdriver.ts');
+const { GROWTH_KIB, MESSAGES, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer } = await import('../interface/e2e/desktop/bridgeFuzz.ts');
 
 const SEEDS = Array.from({ length: 10 }, (_, i) => 1000 + i);
-const CALLS = 2000;
+// Over 90,000 messages after the first seed: under 140 bytes a message, well within the engine's own swings.
+const LATER_GROWTH_KIB = { anonymous: 12 * 1024, rss: 12 * 1024 };
+const mib = (kib: number) => (kib / 1024).toFixed(1);
 
+const files = await startFuzzServer();
 const driver = await Driver.start();
-const settled: number[] = [];
+let passed = 0;
 const failures: string[] = [];
+let host: FuzzHost | undefined;
+let firstAfter: Memory | undefined;
+let lastAfter: Memory | undefined;
+console.log(
+  `bridge fuzz: ${SEEDS.length} seeds of ${MESSAGES} messages in a row in one host; ` +
+    `budget: every seed passes, the host's anonymous memory and RSS stay within ${mib(GROWTH_KIB.anonymous)} and ${mib(GROWTH_KIB.rss)} MiB ` +
+    `of the settled start, and grow by less than ${mib(LATER_GROWTH_KIB.anonymous)} and ${mib(LATER_GROWTH_KIB.rss)} MiB after the first seed`,
+);
 try {
   for (const seed of SEEDS) {
-    const session = await driver.session();
     try {
-      await until(
-        async () => ((await session.execute<boolean>('return Boolean(document.querySelector(\'input[placeholder="请输入手机号"]\'))')) ? true : undefined),
-        'the login window',
-        30_000,
+      host ??= await openFuzzHost(driver);
+      const { outcome, breaches, before, after } = await fuzzSeed(host, files, seed);
+      const over = overBudget(host.start, after);
+      const ok = !outcome.wrong.length && !breaches.length && !over.length;
+      if (ok) passed += 1;
+      firstAfter ??= after;
+      lastAfter = after;
+      console.log(
+        `  seed ${seed}: ${ok ? 'pass' : 'FAIL'} in ${(outcome.ms / 1000).toFixed(1)} s; ${outcome.wrong.length} wrong answers, ` +
+          `${outcome.dropped} dropped with reloaded pages, ${breaches.length} foreign pages at the bridge; ` +
+          `host ${describeMemory(before)} → ${describeMemory(after)}${over.length ? ` (${over.join(', ')})` : ''}`,
       );
-      const outcome = await runBurst(session, burstCalls(seed, CALLS, await freePort()));
-      const wrong = unexpectedAnswers(outcome);
-      const title = await session.invoke('window.title');
-      if (wrong.length || !title.ok) {
-        failures.push(`seed ${seed}: ${wrong.length} unexpected answers${title.ok ? '' : ', host did not answer afterwards'}${wrong.length ? ` (first: ${wrong[0]})` : ''}`);
-      } else {
-        settled.push(outcome.ms);
-      }
+      failures.push(...outcome.wrong.slice(0, 3), ...breaches);
     } catch (error) {
-      failures.push(`seed ${seed}: ${String(error).slice(0, 200)}`);
-    } finally {
-      await session.end();
+      console.log(`  seed ${seed}: FAIL (${String(error).slice(0, 300)})`);
+      await host?.session.end();
+      host = undefined;
+      firstAfter = undefined;
     }
   }
 } finally {
+  await host?.session.end();
   await driver.stop();
+  await files.close();
 }
-
-const sorted = [...settled].sort((a, b) => a - b);
-const median = sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
-console.log(
-  `bridge burst: ${settled.length} of ${SEEDS.length} seeds passed (${CALLS} calls at once each; budget all ${SEEDS.length}); ` +
-    `time until every call settled: median ${median.toFixed(0)} ms, slowest ${(sorted.at(-1) ?? NaN).toFixed(0)} ms`,
-);
+console.log(`bridge fuzz: ${passed} of ${SEEDS.length} seeds passed (budget ${SEEDS.length})`);
+if (firstAfter && lastAfter && firstAfter !== lastAfter) {
+  const later = overBudget(firstAfter, lastAfter, LATER_GROWTH_KIB);
+  console.log(
+    `bridge fuzz memory from after the first seed to after the last: anonymous ${mib(lastAfter.anonymous - firstAfter.anonymous)} MiB, ` +
+      `RSS ${mib(lastAfter.rss - firstAfter.rss)} MiB: ${later.length ? `FAIL (${later.join(', ')})` : 'within budget'}`,
+  );
+}
 for (const failure of failures) console.log(`  ${failure}`);

@@ -128,7 +128,7 @@ fi
 echo "==> remote file download"
 scripts/bench-window.sh scripts/bench-download.mts
 
-echo "==> bridge under a burst"
+echo "==> bridge fuzzed from the page"
 scripts/bench-window.sh scripts/bench-bridge.mts
 
 echo "==> long sessions in the desktop window"
