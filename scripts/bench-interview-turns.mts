@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver } = await import('../interface/e2e/desktop/webdriver.ts');
 const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { answerText, answerTurn, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../interface/e2e/desktop/interviewTurns.ts');
+const { answerText, answerTurn, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../interface/e2e/desktop/interviewTurns.ts');
 
 const TURNS = Number(process.env.INTERVIEW_TURNS ?? 100);
 const BUDGET_MS = 16;
@@ -45,6 +45,8 @@ try {
       `  of the work: script until the turn is in the page p50 ${ms(quantile(script, 0.5))} ms, max ${ms(Math.max(...script))} ms; ` +
         `drawing its frame p50 ${ms(quantile(drawing, 0.5))} ms, max ${ms(Math.max(...drawing))} ms`,
     );
+    const idle = await idleFrames(session, 120);
+    console.log(`  beside it, frames with nothing new in the same room: drawing p50 ${ms(quantile(idle, 0.5))} ms, p95 ${ms(quantile(idle, 0.95))} ms, max ${ms(Math.max(...idle))} ms`);
     for (const kind of ['answer', 'reply'] as const) {
       const own = timings.filter((t) => t.kind === kind).map((t) => t.work);
       console.log(`  ${kind === 'answer' ? 'answers sent' : 'replies received'}: page work p50 ${ms(quantile(own, 0.5))} ms, p95 ${ms(quantile(own, 0.95))} ms, max ${ms(Math.max(...own))} ms`);

@@ -17,15 +17,24 @@ const ROUNDS = Number(process.env.LONG_SESSION_ROUNDS ?? 100);
 const BUDGET = 1.05;
 const CHECKPOINT_EVERY = 25;
 
-/** PSS of the host and everything below it once the window has been left alone, median of five readings. */
-async function settledPss(host: number): Promise<number> {
+interface Memory {
+  pss: number;
+  /** Pages no other process maps: unlike PSS, not moved by other WebKit processes running meanwhile. */
+  private: number;
+}
+
+/** Memory of the host and everything below it once the window has been left alone, medians of five readings. */
+async function settledMemory(host: number): Promise<Memory> {
   await sleep(5000);
-  const readings: number[] = [];
+  const pss: number[] = [];
+  const own: number[] = [];
   for (let i = 0; i < 5; i++) {
-    readings.push(summedKib(host, 'smaps_rollup', 'Pss:'));
+    pss.push(summedKib(host, 'smaps_rollup', 'Pss:'));
+    own.push(summedKib(host, 'smaps_rollup', 'Private_Clean:') + summedKib(host, 'smaps_rollup', 'Private_Dirty:'));
     await sleep(1000);
   }
-  return readings.sort((a, b) => a - b)[2];
+  const median = (values: number[]) => values.sort((a, b) => a - b)[2];
+  return { pss: median(pss), private: median(own) };
 }
 
 const mib = (kib: number) => (kib / 1024).toFixed(1);
@@ -41,24 +50,24 @@ try {
     await openSignedIn(session, signedIn);
     const started = Date.now();
     await runRound(session);
-    const first = await settledPss(host);
+    const first = await settledMemory(host);
     const checkpoints: string[] = [];
     let last = first;
     for (let round = 2; round <= ROUNDS; round++) {
       await runRound(session);
       if (round % CHECKPOINT_EVERY === 0 || round === ROUNDS) {
-        last = await settledPss(host);
-        checkpoints.push(`${round}: ${mib(last)}`);
+        last = await settledMemory(host);
+        checkpoints.push(`${round}: ${mib(last.pss)} (${mib(last.private)})`);
       }
     }
     const minutes = (Date.now() - started) / 60_000;
-    const ratio = last / first;
+    const ratio = last.pss / first.pss;
     console.log(
       `long session: ${ROUNDS} rounds of ${PAGES_PER_ROUND} pages and ${DIALOGS_PER_ROUND} dialogs in ${minutes.toFixed(1)} min, no page error; ` +
-        `PSS of all processes after round 1 ${mib(first)} MiB, after round ${ROUNDS} ${mib(last)} MiB, ratio ${ratio.toFixed(3)} ` +
+        `PSS of all processes after round 1 ${mib(first.pss)} MiB, after round ${ROUNDS} ${mib(last.pss)} MiB, ratio ${ratio.toFixed(3)} ` +
         `(budget ${BUDGET.toFixed(2)}${ratio <= BUDGET ? '' : ', OVER BUDGET'})`,
     );
-    console.log(`  PSS after round (MiB): 1: ${mib(first)}, ${checkpoints.join(', ')}`);
+    console.log(`  PSS (private) after round, MiB: 1: ${mib(first.pss)} (${mib(first.private)}), ${checkpoints.join(', ')}`);
   } finally {
     await session.end();
   }

@@ -116,6 +116,25 @@ export async function turnTimings(s: Session, turns: number): Promise<TurnTiming
   );
 }
 
+/** Drawing times of frames in which nothing new arrives (the clock and the live dot go on), for comparison. */
+export function idleFrames(s: Session, count: number): Promise<number[]> {
+  return s.executeAsync<number[]>(
+    `const [count, done] = [arguments[0], arguments[arguments.length - 1]];
+     const drawn = [];
+     const next = () => requestAnimationFrame(() => {
+       const frame = performance.now();
+       const channel = new MessageChannel();
+       channel.port1.onmessage = () => {
+         drawn.push(performance.now() - frame);
+         if (drawn.length < count) next(); else done(drawn);
+       };
+       channel.port2.postMessage(null);
+     });
+     next();`,
+    count,
+  );
+}
+
 /** An answer with numbers in it, so that the interviewer moves on instead of asking for more. */
 export const answerText = (turn: number) => `第 ${turn} 轮回答：我负责支付页面重构，首屏时间降低 40%，转化率提升 8%。`;
 
