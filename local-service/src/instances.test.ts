@@ -4,7 +4,7 @@ import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../interface/service/records.ts';
 import { spawnService, started, type ChildService } from './testing/child-service.ts';
 import { textPdf } from './testing/fixtures.ts';
@@ -43,13 +43,20 @@ describe('two instances on one database', () => {
     return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
   };
   // There is no SMS gateway: each instance writes the codes it sends to its own log.
-  const codeSentBy = (service: ChildService, mobile: string) =>
+  const codeInLog = (service: ChildService, mobile: string) =>
     [...service.output().matchAll(new RegExp(`\\[sms\\] ${mobile} 验证码 (\\d{6})`, 'g'))].pop()?.[1] ?? '';
+  // The line is written before the answer, but the pipe may hand it over after the answer arrived.
+  const codeSentBy = (service: ChildService, mobile: string) =>
+    vi.waitFor(() => {
+      const code = codeInLog(service, mobile);
+      if (!code) throw new Error(`no code sent to ${mobile} in the log yet`);
+      return code;
+    });
   const otherThan = (code: string) => (code === '000000' ? '111111' : '000000');
 
   const signIn = async (sender: ChildService, receiver: ChildService, mobile: string) => {
     expect((await call(sender, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
-    const answer = await call<{ token: { access: string } }>(receiver, 'POST', 'phone_login/', { mobile, sms_code: codeSentBy(sender, mobile) });
+    const answer = await call<{ token: { access: string } }>(receiver, 'POST', 'phone_login/', { mobile, sms_code: await codeSentBy(sender, mobile) });
     expect(answer.code).toBe(2000);
     return answer.data.token.access;
   };
@@ -88,11 +95,11 @@ describe('two instances on one database', () => {
   it('accept on one the code sent through the other, once, and the token on both', async () => {
     const mobile = '13800000001';
     expect((await call(one, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
-    const code = codeSentBy(one, mobile);
+    const code = await codeSentBy(one, mobile);
     expect(code).toMatch(/^\d{6}$/);
     // The resend interval holds across instances too.
     expect(await call(two, 'POST', 'send_phone_sms_code/', { mobile })).toMatchObject({ status: 429 });
-    expect(codeSentBy(two, mobile)).toBe('');
+    expect(codeInLog(two, mobile)).toBe('');
 
     const login = await call<{ token: { access: string } }>(two, 'POST', 'phone_login/', { mobile, sms_code: code });
     expect(login.code).toBe(2000);
@@ -107,7 +114,7 @@ describe('two instances on one database', () => {
   it('count wrong codes across both and lock the mobile on both', async () => {
     const mobile = '13800000002';
     expect((await call(two, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
-    const code = codeSentBy(two, mobile);
+    const code = await codeSentBy(two, mobile);
     for (const service of [one, two, one, two, one]) {
       expect(await call(service, 'POST', 'phone_login/', { mobile, sms_code: otherThan(code) })).toMatchObject({ status: 400, msg: '验证码错误，请重新输入' });
     }
