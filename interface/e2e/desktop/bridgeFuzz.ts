@@ -256,9 +256,8 @@ const SEND = `
     'raw-huge': (c, n) => JSON.stringify({ cmd: c.cmd, args: { pad: 'z'.repeat(1024 * 1024 + n) } }),
   };
   const text = (e) => (typeof e === 'string' ? e : e && typeof e.message === 'string' ? e.message : String(e));
-  const state = { round, left: calls.length, wrong: [], ms: 0 };
+  const state = { round, left: calls.length, wrong: [] };
   window.__fuzz = state;
-  const started = performance.now();
   calls.forEach((c, i) => {
     const settle = (ok, v) => {
       const e = c.expected;
@@ -267,7 +266,6 @@ const SEND = `
         : !ok && text(v).startsWith(e.starts);
       if (!fits) state.wrong.push([i, ok ? 'result ' + String(JSON.stringify(v)).slice(0, 80) : text(v).slice(0, 160)]);
       state.left -= 1;
-      if (state.left === 0) state.ms = performance.now() - started;
     };
     let sent;
     try {
