@@ -23,7 +23,9 @@ run() {
 
 side_keys=(typecheck host host-sanitized)
 side_suites() {
-  renice -n 10 -p "$BASHPID" > /dev/null
+  # Lowest priority: they take only the time the end-to-end suites leave idle.
+  renice -n 19 -p "$BASHPID" > /dev/null
+  ionice -c 3 -p "$BASHPID"
   run typecheck "typecheck" npx tsc -p tsconfig.json > "$logs/typecheck.log" 2>&1
   run host "host (ctest)" ctest --test-dir build/cmake --output-on-failure > "$logs/host.log" 2>&1
   run host-sanitized "host under AddressSanitizer + UBSan (ctest)" scripts/host-sanitized-tests.sh \
