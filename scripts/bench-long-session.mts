@@ -10,17 +10,19 @@ import { fileURLToPath } from 'node:url';
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver, sleep, until } = await import('../interface/e2e/desktop/webdriver.ts');
 const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { TAG, hostPid, summedKib } = await import('../interface/e2e/desktop/processes.ts');
+const { TAG, descendants, hostPid, summedKib } = await import('../interface/e2e/desktop/processes.ts');
 const { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } = await import('../interface/e2e/desktop/longSession.ts');
 
 const ROUNDS = Number(process.env.LONG_SESSION_ROUNDS ?? 100);
 const BUDGET = 1.05;
-const CHECKPOINT_EVERY = 25;
+const CHECKPOINT_EVERY = Math.max(1, Math.round(ROUNDS / 4));
 
 interface Memory {
   pss: number;
   /** Pages no other process maps: unlike PSS, not moved by other WebKit processes running meanwhile. */
   private: number;
+  /** PSS of each process, by name: where a growth comes from. */
+  byProcess: string;
 }
 
 /** Memory of the host and everything below it once the window has been left alone, medians of five readings. */
@@ -34,7 +36,10 @@ async function settledMemory(host: number): Promise<Memory> {
     await sleep(1000);
   }
   const median = (values: number[]) => values.sort((a, b) => a - b)[2];
-  return { pss: median(pss), private: median(own) };
+  const byProcess = [{ pid: host, name: 'host' }, ...descendants(host)]
+    .map(({ pid, name }) => `${name} ${mib(summedKib(pid, 'smaps_rollup', 'Pss:') - descendants(pid).reduce((sum, p) => sum + summedKib(p.pid, 'smaps_rollup', 'Pss:'), 0))}`)
+    .join(', ');
+  return { pss: median(pss), private: median(own), byProcess };
 }
 
 const mib = (kib: number) => (kib / 1024).toFixed(1);
@@ -57,7 +62,7 @@ try {
       await runRound(session);
       if (round % CHECKPOINT_EVERY === 0 || round === ROUNDS) {
         last = await settledMemory(host);
-        checkpoints.push(`${round}: ${mib(last.pss)} (${mib(last.private)})`);
+        checkpoints.push(`${round}: ${mib(last.pss)} (${mib(last.private)}) [${last.byProcess}]`);
       }
     }
     const minutes = (Date.now() - started) / 60_000;
@@ -67,7 +72,8 @@ try {
         `PSS of all processes after round 1 ${mib(first.pss)} MiB, after round ${ROUNDS} ${mib(last.pss)} MiB, ratio ${ratio.toFixed(3)} ` +
         `(budget ${BUDGET.toFixed(2)}${ratio <= BUDGET ? '' : ', OVER BUDGET'})`,
     );
-    console.log(`  PSS (private) after round, MiB: 1: ${mib(first.pss)} (${mib(first.private)}), ${checkpoints.join(', ')}`);
+    console.log(`  PSS (private) [by process] after round, MiB: 1: ${mib(first.pss)} (${mib(first.private)}) [${first.byProcess}]`);
+    for (const line of checkpoints) console.log(`    ${line}`);
   } finally {
     await session.end();
   }
