@@ -24,6 +24,8 @@ it('keeps every turn of a long text interview and measures the paint of each', a
   expect(shown.at(-1)?.text).toContain('结束面试');
 
   const timings = await turnTimings(s, 2 * turns);
-  expect(timings.map((t) => t.kind)).toEqual(Array.from({ length: 2 * turns }, (_, i) => (i % 2 ? 'reply' : 'answer')));
+  // A reply may land in the same frame as its answer, and the two notes may then come in either order.
+  expect(timings.filter((t) => t.kind === 'answer')).toHaveLength(turns);
+  expect(timings.filter((t) => t.kind === 'reply')).toHaveLength(turns);
   for (const t of timings) expect(t.work).toBeLessThanOrEqual(t.toPaint);
 }, 300_000);
