@@ -1,8 +1,9 @@
-import { memo } from 'react';
+import { memo, useRef } from 'react';
 import type { RecordId, TranscriptMessage } from '../service/records';
 import { Markdown } from '../shell/widgets';
 import { AnswerDelivery, measuredAnswers, useTakes } from './delivery';
 import type { TakeDelivery } from './delivery/measure';
+import { useFollowNewest } from './follow';
 
 export interface ConversationProps {
   messages: readonly TranscriptMessage[];
@@ -36,8 +37,11 @@ const MessageRow = memo(function MessageRow({ mine, content, take }: MessageRowP
 export const Conversation = memo(function Conversation({ messages, busy, textMode, interviewId }: ConversationProps) {
   const takes = useTakes(interviewId);
   const measured = measuredAnswers(messages, takes);
+  const list = useRef<HTMLDivElement>(null);
+  // The waiting bubble is an entry too: a reply that takes its place must still be followed.
+  useFollowNewest(list, `${messages.length}:${busy}`);
   return (
-    <div className="interview-conversation" aria-live="polite">
+    <div ref={list} className="interview-conversation" aria-live="polite">
       {messages.map((message, index) => (
         <MessageRow key={index} mine={message.role === 'user'} content={message.content ?? ''} take={measured.get(index)?.take} />
       ))}

@@ -108,3 +108,44 @@ test('full screen hides the frame and ending the interview leaves it', async ({ 
   await expect(page.getByRole('navigation', { name: '主导航' })).toBeVisible();
   expect(await page.evaluate(() => document.fullscreenElement === null)).toBe(true);
 });
+
+test('a long conversation follows the newest turn, unless the user scrolled up to read', async ({ page, request, mobile }) => {
+  answerPrompts(page);
+  await openInterviewPage(page, request, mobile);
+  await startTextInterview(page);
+  const list = page.locator('.interview-conversation');
+  const rows = list.locator('.interview-message:not(.interview-message-waiting)');
+  const field = page.getByPlaceholder('输入你的回答，Enter 发送，Shift + Enter 换行');
+  const newest = rows.last();
+  let count = 1;
+  await expect(rows).toHaveCount(count);
+  const answer = async (turn: number) => {
+    await expect(page.getByRole('button', { name: '发送回答' })).toBeVisible();
+    await field.fill(`第 ${turn} 次回答：负责前端性能优化，\n拆分首屏资源，\n引入缓存与预加载，\n把首屏时间降到 1.2 秒。`);
+    await field.press('Enter');
+    count += 2;
+    await expect(rows).toHaveCount(count);
+  };
+
+  for (let turn = 1; turn <= 5; turn += 1) {
+    await answer(turn);
+    await expect(newest).toBeInViewport();
+  }
+  expect(await list.evaluate((element) => element.scrollHeight > element.clientHeight)).toBe(true);
+
+  await list.evaluate((element) => {
+    element.scrollTop = 0;
+  });
+  await expect(rows.first()).toBeInViewport();
+  await answer(6);
+  await expect(rows.first()).toBeInViewport();
+  await expect(newest).not.toBeInViewport();
+  expect(await list.evaluate((element) => element.scrollTop)).toBe(0);
+
+  await list.evaluate((element) => {
+    element.scrollTop = element.scrollHeight;
+  });
+  await answer(7);
+  await expect(newest).toBeInViewport();
+  await page.screenshot({ path: 'test-results/screens/interview-long-conversation.png' });
+});
