@@ -95,6 +95,17 @@ test('renders pages at scale 1.45 as JPEG', async ({ page }) => {
   expect(size).toEqual({ width: Math.floor(595.28 * 1.45), height: Math.floor(841.89 * 1.45) });
 });
 
+test('one worker serves every document read', async ({ page }) => {
+  const workers: string[] = [];
+  page.on('worker', (worker) => workers.push(worker.url()));
+  await openHarness(page);
+  const data = base64(served);
+  expect((await page.evaluate((pdf) => window.resumeFiles.text(pdf), data)).ok).toBe(true);
+  expect((await page.evaluate((pdf) => window.resumeFiles.images(pdf), data)).ok).toBe(true);
+  expect((await page.evaluate((pdf) => window.resumeFiles.text(pdf), data)).ok).toBe(true);
+  expect(workers).toHaveLength(1);
+});
+
 test('a page without a text layer gives blank text', async ({ page }) => {
   const scanned = await makePdf(['', '']);
   await openHarness(page);

@@ -1,6 +1,6 @@
 // PDF reading with pdf.js. The library and its worker are fetched on first use only, so the main
 // script stays small; parsing runs in the worker, off the page's thread.
-import type { PDFDocumentProxy } from 'pdfjs-dist';
+import type { PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
 import { documentText } from './pageText';
 
 export const TEXT_PAGE_LIMIT = 30;
@@ -24,6 +24,15 @@ function loadLibrary(): Promise<PdfJs> {
   return library;
 }
 
+let worker: PDFWorker | null = null;
+
+// One worker serves every document: the web process does not give back all of a worker thread's
+// memory when it ends, so a worker per preview grew it with each one.
+function sharedWorker(pdfjs: PdfJs): PDFWorker {
+  if (!worker || worker.destroyed) worker = new pdfjs.PDFWorker();
+  return worker;
+}
+
 function readFailure(error: unknown): Error {
   const name = error instanceof Error ? error.name : '';
   if (name === 'PasswordException') return new Error('PDF 文件已加密，无法读取');
@@ -32,7 +41,7 @@ function readFailure(error: unknown): Error {
   return new Error(detail ? `无法读取 PDF 文件：${detail}` : '无法读取 PDF 文件');
 }
 
-/** Opens the bytes, runs `use` and always releases the document and its worker side. */
+/** Opens the bytes, runs `use` and always releases the document; the shared worker stays. */
 async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentProxy) => Promise<T>): Promise<T> {
   let pdfjs: PdfJs;
   try {
@@ -40,7 +49,7 @@ async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentPro
   } catch (error) {
     throw readFailure(error);
   }
-  const task = pdfjs.getDocument({ data: bytes, isEvalSupported: false });
+  const task = pdfjs.getDocument({ data: bytes, isEvalSupported: false, worker: sharedWorker(pdfjs) });
   let document: PDFDocumentProxy;
   try {
     document = await task.promise;
