@@ -104,6 +104,12 @@ export function useProfileSaving({ resumeId, profile, writes, reload, fail, onCr
     status,
     setStatus,
     manualSaving,
-    saveNow: () => save('manual', latest.current),
+    saveNow: () => {
+      // The manual save sends the newest content, so an autosave still waiting would only repeat it
+      // and replace the manual save's status.
+      if (timer.current !== null) clearTimeout(timer.current);
+      timer.current = null;
+      return save('manual', latest.current);
+    },
   };
 }
