@@ -58,11 +58,11 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
         <section className="records-dimensions">
           <h4 className="records-block-title">五维能力表现</h4>
           <div className="records-dimensions-body">
-            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: Number(d.score) || 0 }))} />
+            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: d.score }))} />
             <ul className="records-dimension-lines">
               {facts.dimensions.map((dimension, index) => (
                 <li key={index}>
-                  <strong>{`${dimension.title} · ${Number(dimension.score) || 0}`}</strong>
+                  <strong>{`${dimension.title} · ${dimension.score}`}</strong>
                   <span>{dimension.analysis ?? ''}</span>
                 </li>
               ))}

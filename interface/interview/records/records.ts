@@ -66,7 +66,7 @@ export function reviewFacts(record: InterviewRecord): ReviewFacts {
     messages,
     answers,
     headLine: `${duration} · ${messages} 条对话 · ${answers} 次回答`,
-    dimensions: listOf<ReviewDimension>(review.dimensions),
+    dimensions: listOf<ReviewDimension>(review.dimensions).map((dimension) => ({ ...dimension, score: Number(dimension.score) || 0 })),
     summary: review.summary || '正在分析生成数据中',
     highlights: listOf<string>(review.highlights),
     improvements: listOf<string>(review.improvements),

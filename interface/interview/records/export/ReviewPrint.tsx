@@ -63,11 +63,11 @@ export function ReviewPrint({ facts, date, extra }: ReviewPrintProps) {
         <section className="review-print-dimensions">
           <h2>五维能力表现</h2>
           <div className="review-print-dimensions-body">
-            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: Number(d.score) || 0 }))} />
+            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: d.score }))} />
             <dl>
               {facts.dimensions.map((dimension, index) => (
                 <div key={index}>
-                  <dt>{`${dimension.title} · ${Number(dimension.score) || 0}`}</dt>
+                  <dt>{`${dimension.title} · ${dimension.score}`}</dt>
                   <dd>{dimension.analysis ?? ''}</dd>
                 </div>
               ))}

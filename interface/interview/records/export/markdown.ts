@@ -33,7 +33,7 @@ export function reviewMarkdown(facts: ReviewFacts, date: string, sections: Markd
   out.push(...table(['综合评分', '面试时长', '对话轮次', '有效回答'], [[`${facts.score} 分`, facts.duration, facts.messages, facts.answers]]), '');
   if (facts.dimensions.length > 0) {
     out.push('## 五维能力表现', '');
-    out.push(...table(['能力', '得分', '分析'], facts.dimensions.map((d) => [d.title ?? '', Number(d.score) || 0, d.analysis ?? ''])), '');
+    out.push(...table(['能力', '得分', '分析'], facts.dimensions.map((d) => [d.title ?? '', d.score, d.analysis ?? ''])), '');
   }
   out.push('## 总体评价', '', oneLine(facts.summary), '');
   out.push('## 表现亮点', '', ...bullets(facts.highlights), '');
