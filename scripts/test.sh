@@ -21,6 +21,12 @@ run() {
   printf '%s  %s\n' "$status" "$title" > "$logs/$key.result"
 }
 
+# run_shown KEY TITLE COMMAND... — as run, with the output shown as it comes and kept for the list
+# of failed tests at the end.
+run_shown() {
+  run "$@" 2>&1 | tee "$logs/$1.log"
+}
+
 side_keys=(typecheck host host-sanitized)
 side_suites() {
   # Lowest priority: they take only the time the end-to-end suites leave idle.
@@ -41,14 +47,22 @@ trap 'kill -- -"$side_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT TERM
 echo "==> alongside, logs in $logs: typecheck, host (ctest), host under AddressSanitizer + UBSan (ctest)"
 
-run vitest "interface + local service (vitest)" npx vitest run
-run browser "browser end-to-end (playwright)" npx playwright test --config interface/e2e/playwright.config.ts
-run desktop "desktop end-to-end (webdriver)" scripts/desktop-e2e.sh
+run_shown vitest "interface + local service (vitest)" npx vitest run
+run_shown browser "browser end-to-end (playwright)" npx playwright test --config interface/e2e/playwright.config.ts
+run_shown desktop "desktop end-to-end (webdriver)" scripts/desktop-e2e.sh
 
 wait "$side_pid"
 for key in "${side_keys[@]}"; do
   echo
   cat "$logs/$key.log"
+done
+
+# The failed tests' names, next to the summary, since a long run's log may be read from its end.
+for key in vitest browser desktop; do
+  [[ -f $logs/$key.result && $(< "$logs/$key.result") == PASS* ]] && continue
+  echo
+  echo "failed in $key:"
+  sed 's/\x1b\[[0-9;]*m//g' "$logs/$key.log" | grep -E '^ *(✘|FAIL|×) ' | sort -u | head -n 15
 done
 
 echo
