@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver } = await import('../interface/e2e/desktop/webdriver.ts');
 const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { answerText, answerTurn, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../interface/e2e/desktop/interviewTurns.ts');
+const { answerText, answerTurn, bareDocumentFrames, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../interface/e2e/desktop/interviewTurns.ts');
 
 const TURNS = Number(process.env.INTERVIEW_TURNS ?? 100);
 const BUDGET_MS = 16;
@@ -51,6 +51,12 @@ try {
       const own = timings.filter((t) => t.kind === kind).map((t) => t.work);
       console.log(`  ${kind === 'answer' ? 'answers sent' : 'replies received'}: page work p50 ${ms(quantile(own, 0.5))} ms, p95 ${ms(quantile(own, 0.95))} ms, max ${ms(Math.max(...own))} ms`);
     }
+    // Last, since it replaces the page: the engine's own floor for drawing a change in this window.
+    const bare = await bareDocumentFrames(session, 30);
+    console.log(
+      `  the engine alone, same window with a bare document: a paragraph appended drawn in p50 ${ms(quantile(bare.paragraph, 0.5))} ms, ` +
+        `the whole window repainted p50 ${ms(quantile(bare.window, 0.5))} ms, p95 ${ms(quantile(bare.window, 0.95))} ms`,
+    );
   } finally {
     await session.end();
   }

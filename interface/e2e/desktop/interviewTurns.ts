@@ -135,6 +135,40 @@ export function idleFrames(s: Session, count: number): Promise<number[]> {
   );
 }
 
+/**
+ * What the engine itself needs to draw a change in this window: the page is replaced by a bare document
+ * (no style sheet, no script of ours) in which a paragraph is appended, then the whole window's background
+ * changed, `count` times each. Drawing times in ms, from the frame's start until drawn.
+ */
+export function bareDocumentFrames(s: Session, count: number): Promise<{ paragraph: number[]; window: number[] }> {
+  return s.executeAsync(
+    `const [count, done] = [arguments[0], arguments[arguments.length - 1]];
+     document.documentElement.innerHTML = '<head></head><body><p>面试对话</p></body>';
+     const changes = {
+       paragraph: () => { const p = document.createElement('p'); p.textContent = '第 1 轮回答：我负责支付页面重构，首屏时间降低 40%。'; document.body.append(p); },
+       window: () => { document.body.style.background = document.body.style.background ? '' : '#fafafa'; },
+     };
+     const drawn = { paragraph: [], window: [] };
+     const kinds = Object.keys(changes);
+     const next = () => {
+       const kind = kinds.find((k) => drawn[k].length < count);
+       if (!kind) return done(drawn);
+       changes[kind]();
+       requestAnimationFrame(() => {
+         const frame = performance.now();
+         const channel = new MessageChannel();
+         channel.port1.onmessage = () => {
+           drawn[kind].push(performance.now() - frame);
+           setTimeout(next, 50);
+         };
+         channel.port2.postMessage(null);
+       });
+     };
+     setTimeout(next, 500);`,
+    count,
+  );
+}
+
 /** An answer with numbers in it, so that the interviewer moves on instead of asking for more. */
 export const answerText = (turn: number) => `第 ${turn} 轮回答：我负责支付页面重构，首屏时间降低 40%，转化率提升 8%。`;
 
