@@ -1,4 +1,4 @@
-import { lazy, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import {
   BookOpenCheck,
   BriefcaseBusiness,
@@ -11,18 +11,19 @@ import {
   Settings,
   type LucideIcon,
 } from 'lucide-react';
+import { lazyPage } from './lazyPage';
 import type { PageId, PageProps } from './pageTypes';
 
-const JobsPage = lazy(() => import('../jobs/JobsPage').then((m) => ({ default: m.JobsPage })));
-const ResumePage = lazy(() => import('../resumes/ResumePage').then((m) => ({ default: m.ResumePage })));
-const InterviewRoute = lazy(() => import('../interview').then((m) => ({ default: m.InterviewRoute })));
-const RecordsPage = lazy(() => import('../interview/records/RecordsPage').then((m) => ({ default: m.RecordsPage })));
-const MatchPage = lazy(() => import('../training/match/MatchPage').then((m) => ({ default: m.MatchPage })));
-const QuestionBankPage = lazy(() => import('../training/questions/QuestionBankPage').then((m) => ({ default: m.QuestionBankPage })));
-const SmartAnswerPage = lazy(() => import('../training/smart/SmartAnswerPage').then((m) => ({ default: m.SmartAnswerPage })));
-const DashboardPage = lazy(() => import('./dashboard/DashboardPage').then((m) => ({ default: m.DashboardPage })));
-const UsagePage = lazy(() => import('../account/usage/UsagePage').then((m) => ({ default: m.UsagePage })));
-const SettingsPage = lazy(() => import('../account/settings/SettingsPage').then((m) => ({ default: m.SettingsPage })));
+const JobsPage = lazyPage(() => import('../jobs/JobsPage').then((m) => m.JobsPage));
+const ResumePage = lazyPage(() => import('../resumes/ResumePage').then((m) => m.ResumePage));
+const InterviewRoute = lazyPage(() => import('../interview').then((m) => m.InterviewRoute));
+const RecordsPage = lazyPage(() => import('../interview/records/RecordsPage').then((m) => m.RecordsPage));
+const MatchPage = lazyPage(() => import('../training/match/MatchPage').then((m) => m.MatchPage));
+const QuestionBankPage = lazyPage(() => import('../training/questions/QuestionBankPage').then((m) => m.QuestionBankPage));
+const SmartAnswerPage = lazyPage(() => import('../training/smart/SmartAnswerPage').then((m) => m.SmartAnswerPage));
+const DashboardPage = lazyPage(() => import('./dashboard/DashboardPage').then((m) => m.DashboardPage));
+const UsagePage = lazyPage(() => import('../account/usage/UsagePage').then((m) => m.UsagePage));
+const SettingsPage = lazyPage(() => import('../account/settings/SettingsPage').then((m) => m.SettingsPage));
 
 export interface PageEntry {
   /** Sidebar label; pages without one show no title in the top bar. */
@@ -31,7 +32,7 @@ export interface PageEntry {
   render: (props: PageProps) => ReactNode;
 }
 
-// One line per page, each view imported lazily (the page area renders inside Suspense).
+// One line per page, each view loaded on its first visit (the page area renders inside Suspense).
 export const PAGES: Record<PageId, PageEntry> = {
   home: { label: '首页', icon: House, render: (p) => <DashboardPage {...p} /> },
   jobs: { label: '岗位管理', icon: BriefcaseBusiness, render: (p) => <JobsPage {...p} /> },

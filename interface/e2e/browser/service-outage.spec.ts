@@ -93,6 +93,23 @@ test('lists that fail to load show the banner, and 重新加载 brings them once
   await expect(page.getByText('数据平台工程师').first()).toBeVisible();
 });
 
+test('a page whose code could not be loaded while the service was away loads on the next visit once it is back', async ({ page, mobile, backend }) => {
+  await signIn(page, mobile);
+  const nav = page.getByRole('navigation', { name: '主导航' });
+  await nav.getByRole('button', { name: '岗位管理' }).click();
+  await expect(page.getByRole('button', { name: '新建岗位' })).toBeVisible();
+
+  await backend.stop();
+  await nav.getByRole('button', { name: '面试记录' }).click();
+  await expect(page.getByRole('heading', { name: '页面加载失败' })).toBeVisible();
+
+  await backend.start();
+  await nav.getByRole('button', { name: '岗位管理' }).click();
+  await nav.getByRole('button', { name: '面试记录' }).click();
+  await expect(page.getByText('最近面试')).toBeVisible();
+  await expect(page.getByRole('heading', { name: '页面加载失败' })).toBeHidden();
+});
+
 test('an autosave that meets a stopped service keeps the text, and it is stored once the service is back', async ({ page, request, mobile, backend }) => {
   const token = await apiSignIn(request, mobile);
   await addJob(request, token);

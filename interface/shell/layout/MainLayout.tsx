@@ -15,6 +15,7 @@ import {
 import { askConfirm, closeWindow, isHosted, onCloseRequested } from '../../platform';
 import { NoticeCentre } from '../../account/notices/NoticeCentre';
 import { LoginWindow } from '../login/LoginWindow';
+import { retryFailedPages } from '../lazyPage';
 import { pageEntry } from '../pageTable';
 import type { PageId, PageProps } from '../pageTypes';
 import { LoadingIndicator } from '../widgets';
@@ -84,6 +85,7 @@ export function MainLayout() {
         if (!(await forceEnd())) return false;
       }
       pageRef.current = target;
+      retryFailedPages();
       setPage(target);
       return true;
     },
