@@ -103,6 +103,27 @@ test('uploads a Chinese PDF, previews every page and fills the online resume', a
   await page.screenshot({ path: 'test-results/screens/resume-files-filled.png', fullPage: true });
 });
 
+test('the same file previewed again shows its pages, a replacement file shows its own', async ({ page, mobile }) => {
+  await openResumePage(page, mobile);
+  const panel = filePanel(page);
+  const previewPages = async (count: number) => {
+    await panel.getByRole('button', { name: '预览' }).click();
+    await expect(page.getByRole('dialog').getByRole('img', { name: /^简历第 \d 页$/ })).toHaveCount(count, { timeout: 60_000 });
+    await page.getByRole('dialog').getByRole('button', { name: '关闭' }).click();
+    await expect(page.getByRole('dialog')).toHaveCount(0);
+  };
+
+  await pick(page, 'resume.pdf', await makePdf(RESUME_PAGES), 'application/pdf');
+  await expect(panel.getByRole('heading', { name: 'resume.pdf' })).toBeVisible();
+  await previewPages(3);
+  await previewPages(3);
+
+  // Same name, other bytes: the pages drawn for the first file must not be shown for it.
+  await pick(page, 'resume.pdf', await makePdf(RESUME_PAGES.slice(0, 1)), 'application/pdf');
+  await expect(panel.getByText('解析状态：已上传，等待解析')).toBeVisible();
+  await previewPages(1);
+});
+
 test('a PDF without a text layer is read in the page and refused', async ({ page, mobile }) => {
   test.setTimeout(180_000);
   const fileRequests: string[] = [];

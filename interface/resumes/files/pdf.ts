@@ -49,7 +49,9 @@ async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentPro
   } catch (error) {
     throw readFailure(error);
   }
-  const task = pdfjs.getDocument({ data: bytes, isEvalSupported: false, worker: sharedWorker(pdfjs) });
+  // Embedded fonts are drawn as outlines rather than added to the page as font faces: the web process
+  // did not give back a closed document's faces, so each preview left it larger.
+  const task = pdfjs.getDocument({ data: bytes, isEvalSupported: false, disableFontFace: true, worker: sharedWorker(pdfjs) });
   let document: PDFDocumentProxy;
   try {
     document = await task.promise;
