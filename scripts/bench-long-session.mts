@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 (globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
 const { Driver, sleep, until } = await import('../interface/e2e/desktop/webdriver.ts');
 const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { TAG, descendants, hostPid, summedKib } = await import('../interface/e2e/desktop/processes.ts');
+const { TAG, descendants, hostPid, processKib, summedKib } = await import('../interface/e2e/desktop/processes.ts');
 const { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } = await import('../interface/e2e/desktop/longSession.ts');
 
 const ROUNDS = Number(process.env.LONG_SESSION_ROUNDS ?? 100);
@@ -37,7 +37,7 @@ async function settledMemory(host: number): Promise<Memory> {
   }
   const median = (values: number[]) => values.sort((a, b) => a - b)[2];
   const byProcess = [{ pid: host, name: 'host' }, ...descendants(host)]
-    .map(({ pid, name }) => `${name} ${mib(summedKib(pid, 'smaps_rollup', 'Pss:') - descendants(pid).reduce((sum, p) => sum + summedKib(p.pid, 'smaps_rollup', 'Pss:'), 0))}`)
+    .map(({ pid, name }) => `${name} ${mib(processKib(pid, 'smaps_rollup', 'Pss:'))}`)
     .join(', ');
   return { pss: median(pss), private: median(own), byProcess };
 }

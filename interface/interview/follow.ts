@@ -4,7 +4,7 @@ import { useLayoutEffect, useRef, type RefObject } from 'react';
 // must not stop the list following.
 const END_SLACK = 24;
 
-export function atEnd(list: Pick<HTMLElement, 'scrollHeight' | 'scrollTop' | 'clientHeight'>): boolean {
+function atEnd(list: Pick<HTMLElement, 'scrollHeight' | 'scrollTop' | 'clientHeight'>): boolean {
   return list.scrollHeight - list.scrollTop - list.clientHeight <= END_SLACK;
 }
 

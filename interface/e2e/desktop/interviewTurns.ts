@@ -116,19 +116,24 @@ export async function turnTimings(s: Session, turns: number): Promise<TurnTiming
   );
 }
 
+// Page script: `drawnFrame(then)` calls `then` with the time from the next frame's start until it is drawn.
+const DRAWN_FRAME = `
+const drawnFrame = (then) => requestAnimationFrame(() => {
+  const frame = performance.now();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => then(performance.now() - frame);
+  channel.port2.postMessage(null);
+});`;
+
 /** Drawing times of frames in which nothing new arrives (the clock and the live dot go on), for comparison. */
 export function idleFrames(s: Session, count: number): Promise<number[]> {
   return s.executeAsync<number[]>(
-    `const [count, done] = [arguments[0], arguments[arguments.length - 1]];
+    `${DRAWN_FRAME}
+     const [count, done] = [arguments[0], arguments[arguments.length - 1]];
      const drawn = [];
-     const next = () => requestAnimationFrame(() => {
-       const frame = performance.now();
-       const channel = new MessageChannel();
-       channel.port1.onmessage = () => {
-         drawn.push(performance.now() - frame);
-         if (drawn.length < count) next(); else done(drawn);
-       };
-       channel.port2.postMessage(null);
+     const next = () => drawnFrame((ms) => {
+       drawn.push(ms);
+       if (drawn.length < count) next(); else done(drawn);
      });
      next();`,
     count,
@@ -142,7 +147,8 @@ export function idleFrames(s: Session, count: number): Promise<number[]> {
  */
 export function bareDocumentFrames(s: Session, count: number): Promise<{ paragraph: number[]; window: number[] }> {
   return s.executeAsync(
-    `const [count, done] = [arguments[0], arguments[arguments.length - 1]];
+    `${DRAWN_FRAME}
+     const [count, done] = [arguments[0], arguments[arguments.length - 1]];
      document.documentElement.innerHTML = '<head></head><body><p>面试对话</p></body>';
      const changes = {
        paragraph: () => { const p = document.createElement('p'); p.textContent = '第 1 轮回答：我负责支付页面重构，首屏时间降低 40%。'; document.body.append(p); },
@@ -154,14 +160,9 @@ export function bareDocumentFrames(s: Session, count: number): Promise<{ paragra
        const kind = kinds.find((k) => drawn[k].length < count);
        if (!kind) return done(drawn);
        changes[kind]();
-       requestAnimationFrame(() => {
-         const frame = performance.now();
-         const channel = new MessageChannel();
-         channel.port1.onmessage = () => {
-           drawn[kind].push(performance.now() - frame);
-           setTimeout(next, 50);
-         };
-         channel.port2.postMessage(null);
+       drawnFrame((ms) => {
+         drawn[kind].push(ms);
+         setTimeout(next, 50);
        });
      };
      setTimeout(next, 500);`,

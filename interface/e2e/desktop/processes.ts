@@ -59,16 +59,17 @@ export function environmentOf(pid: number, name: string): string | undefined {
   return entry?.slice(name.length + 1);
 }
 
-/** One field of /proc/<pid>/<file> in KiB (such as `Pss:` of smaps_rollup), summed over a process and those below it. */
-export function summedKib(root: number, file: string, field: string): number {
-  let total = 0;
-  for (const pid of [root, ...descendants(root).map((p) => p.pid)]) {
-    try {
-      const line = readFileSync(`/proc/${pid}/${file}`, 'utf8').split('\n').find((l) => l.startsWith(field));
-      total += Number(line?.slice(field.length).trim().split(/\s+/)[0] ?? 0);
-    } catch {
-      // the process ended while being looked at
-    }
+/** One field of /proc/<pid>/<file> in KiB (such as `Pss:` of smaps_rollup); 0 once the process has ended. */
+export function processKib(pid: number, file: string, field: string): number {
+  try {
+    const line = readFileSync(`/proc/${pid}/${file}`, 'utf8').split('\n').find((l) => l.startsWith(field));
+    return Number(line?.slice(field.length).trim().split(/\s+/)[0] ?? 0);
+  } catch {
+    return 0;
   }
-  return total;
+}
+
+/** One field as `processKib`, summed over a process and those below it. */
+export function summedKib(root: number, file: string, field: string): number {
+  return [root, ...descendants(root).map((p) => p.pid)].reduce((total, pid) => total + processKib(pid, file, field), 0);
 }

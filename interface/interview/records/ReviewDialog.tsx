@@ -58,7 +58,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
         <section className="records-dimensions">
           <h4 className="records-block-title">五维能力表现</h4>
           <div className="records-dimensions-body">
-            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: d.score }))} />
+            <RadarChart items={facts.dimensions} />
             <ul className="records-dimension-lines">
               {facts.dimensions.map((dimension, index) => (
                 <li key={index}>

@@ -63,7 +63,7 @@ export function ReviewPrint({ facts, date, extra }: ReviewPrintProps) {
         <section className="review-print-dimensions">
           <h2>五维能力表现</h2>
           <div className="review-print-dimensions-body">
-            <RadarChart items={facts.dimensions.map((d) => ({ title: d.title, score: d.score }))} />
+            <RadarChart items={facts.dimensions} />
             <dl>
               {facts.dimensions.map((dimension, index) => (
                 <div key={index}>
