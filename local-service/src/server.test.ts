@@ -1,4 +1,5 @@
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -50,5 +51,32 @@ describe('browser mode and development switches', () => {
   it('has no development endpoints unless switched on', async () => {
     expect((await production.call('POST', '/dev/notices', { mobile: '13100000001', title: 't', content: 'c' })).status).toBe(404);
     expect((await service.call('POST', '/dev/notices', { mobile: '13100000009', title: 't', content: 'c' })).msg).toBe('用户不存在');
+  });
+});
+
+describe('stopping', () => {
+  it('answers the request under way and then ends its connection rather than waiting out the keep-alive', async () => {
+    const service = await startService();
+    const agent = new http.Agent({ keepAlive: true });
+    const body = JSON.stringify({ mobile: '13100000002', sms_code: '000000' });
+    const request = http.request(`${service.base}/api/app/phone_login/`, {
+      method: 'POST',
+      agent,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) },
+    });
+    const answered = new Promise<http.IncomingMessage>((resolve) => request.on('response', resolve));
+    // The request is under way, its body half sent, when the stop begins.
+    request.write(body.slice(0, 10));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const started = Date.now();
+    const stopped = service.close();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    request.end(body.slice(10));
+    const response = await answered;
+    response.resume();
+    expect(response.statusCode).toBe(400);
+    await stopped;
+    expect(Date.now() - started).toBeLessThan(5_000);
+    agent.destroy();
   });
 });

@@ -77,6 +77,15 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     routerOptions: { ignoreTrailingSlash: true },
   });
   app.addHook('onClose', async () => db.close());
+  // A stop waits for the requests under way; their connections must not stay open for the next request
+  // after that, or the stop waits out the keep-alive time.
+  let closing = false;
+  app.addHook('preClose', async () => {
+    closing = true;
+  });
+  app.addHook('onSend', async (_request, reply) => {
+    if (closing) reply.header('Connection', 'close');
+  });
 
   const ctx: ServiceContext = {
     config,
