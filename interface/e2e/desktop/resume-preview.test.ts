@@ -84,3 +84,21 @@ it('previews every page of an uploaded PDF with the bytes fetched by the host', 
     expect(String(entry.headers['user-agent'] ?? '')).not.toContain('AppleWebKit');
   }
 }, 180_000);
+
+it('fills the online editor from the uploaded PDF, its text read in the window', async () => {
+  const s = session!;
+  await s.click('[role="dialog"] button[aria-label="关闭"]');
+  await until(async () => ((await s.clickButton('从已上传简历 AI 填充')) ? true : undefined), 'the fill button', 30_000);
+  const outcome = await until(
+    async () => {
+      const seen = await s.execute<{ name: string; banner: string | null }>(
+        `return { name: document.querySelector('input[placeholder="请输入姓名"]').value,
+                  banner: document.querySelector('.message-banner')?.textContent ?? null }`,
+      );
+      return seen.name || seen.banner ? seen : undefined;
+    },
+    'the filled profile',
+    60_000,
+  );
+  expect(outcome).toEqual({ name: '张三', banner: null });
+}, 120_000);

@@ -2,7 +2,7 @@
 // The page sends this text to smart-fill and the service keeps it for uploads, so both read it here.
 
 interface TextPage {
-  getTextContent(): Promise<{ items: readonly object[] }>;
+  streamTextContent(): ReadableStream<{ items: readonly object[] }>;
   cleanup(): unknown;
 }
 
@@ -11,12 +11,23 @@ export interface TextDocument {
   getPage(number: number): Promise<TextPage>;
 }
 
+// pdf.js's own getTextContent reads this stream with `for await`, which WebKitGTK's streams do not
+// offer; a reader works in every engine.
+async function pageItems(page: TextPage): Promise<object[]> {
+  const reader = page.streamTextContent().getReader();
+  const items: object[] = [];
+  for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+    for (const item of chunk.value.items) items.push(item);
+  }
+  return items;
+}
+
 export async function documentText(document: TextDocument, pageLimit: number): Promise<string> {
   const pages: string[] = [];
   for (let number = 1; number <= Math.min(document.numPages, pageLimit); number += 1) {
     const page = await document.getPage(number);
-    const content = await page.getTextContent();
-    pages.push(content.items.map((item) => ('str' in item && typeof item.str === 'string' ? item.str : '')).join(' '));
+    const items = await pageItems(page);
+    pages.push(items.map((item) => ('str' in item && typeof item.str === 'string' ? item.str : '')).join(' '));
     page.cleanup();
   }
   return pages.join('\n');
