@@ -35,6 +35,7 @@ it('loads the app page again after its web process is killed, tells the user, an
 
   const pages = descendants(host).filter((p) => p.name.startsWith('WebKitWebProces'));
   expect(pages.length).toBeGreaterThan(0);
+  expect(environmentOf(pages[0].pid, 'JSC_useDFGJIT')).toBe('false');
   for (const page of pages) process.kill(page.pid, 'SIGKILL');
 
   await until(async () => (appWindows() > windows ? true : undefined), 'the notice that the page was restarted');

@@ -80,6 +80,10 @@ void on_activate(GtkApplication* app, gpointer data) {
 }  // namespace
 
 Result<int> run_application(const AppContext& context, bridge::Downloader downloader) {
+    // The web process inherits this. Its optimizing JavaScript compiler keeps what it compiles for the
+    // whole session, and our pages gain nothing a user sees from it: measured, 25 MiB less over a long
+    // session and PDF reading a fifth slower. A value already in the environment wins.
+    g_setenv("JSC_useDFGJIT", "false", FALSE);
     g_set_prgname(identity::kPackageName);
     g_set_application_name(context.product_name.c_str());
     if (!gtk_init_check(nullptr, nullptr)) return Result<int>::fail("cannot open the display");
