@@ -13,21 +13,20 @@ export interface TextDocument {
 
 // pdf.js's own getTextContent reads this stream with `for await`, which WebKitGTK's streams do not
 // offer; a reader works in every engine.
-async function pageItems(page: TextPage): Promise<object[]> {
+async function pageText(page: TextPage): Promise<string> {
   const reader = page.streamTextContent().getReader();
-  const items: object[] = [];
+  const strings: string[] = [];
   for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
-    for (const item of chunk.value.items) items.push(item);
+    for (const item of chunk.value.items) strings.push('str' in item && typeof item.str === 'string' ? item.str : '');
   }
-  return items;
+  return strings.join(' ');
 }
 
 export async function documentText(document: TextDocument, pageLimit: number): Promise<string> {
   const pages: string[] = [];
   for (let number = 1; number <= Math.min(document.numPages, pageLimit); number += 1) {
     const page = await document.getPage(number);
-    const items = await pageItems(page);
-    pages.push(items.map((item) => ('str' in item && typeof item.str === 'string' ? item.str : '')).join(' '));
+    pages.push(await pageText(page));
     page.cleanup();
   }
   return pages.join('\n');
