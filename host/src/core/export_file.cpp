@@ -1,9 +1,15 @@
 #include "core/export_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <random>
+#include <utility>
 
 namespace qurel::export_file {
 namespace {
@@ -40,11 +46,36 @@ std::string trim(std::string_view text, std::string_view leading, std::string_vi
     return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
-struct FileClose {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+// An open file descriptor, closed when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+    explicit operator bool() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
     }
+
+private:
+    int fd_ = -1;
 };
+
+// A hidden name in the same folder, so the final rename stays on one file system.
+std::string temp_name_beside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x%04x.part", random(), counter++ & 0xffffu);
+    return folder + "." + cut_utf8(base, 200) + suffix;
+}
 
 }  // namespace
 
@@ -74,14 +105,45 @@ Result<std::string> clean_name(std::string_view name, Format format) {
     return Result<std::string>::ok(stem + std::string(ext));
 }
 
+// The text goes to a new file beside the chosen one, which then takes the chosen name in one rename: when
+// any step fails, a file already there keeps its old contents and the half-written one is removed.
 Result<bool> write_text(const std::string& path, std::string_view text) {
-    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(errno) + "）");
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    const int write_errno = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed)
-        return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(written ? errno : write_errno) + "）");
+    const auto failure = [&path](int error) {
+        return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(error) + "）");
+    };
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+
+    std::string temp;
+    Descriptor fd;
+    for (int attempt = 0; attempt < 16 && !fd; ++attempt) {
+        temp = temp_name_beside(path);
+        fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd && errno != EEXIST) return failure(errno);
+    }
+    if (!fd) return failure(EEXIST);
+
+    const auto abandon = [&](int error) {
+        fd.reset();
+        ::unlink(temp.c_str());
+        return failure(error);
+    };
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return abandon(n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    // A file that is replaced keeps who may read it.
+    if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+        return abandon(errno);
+    if (::fsync(fd.get()) != 0) return abandon(errno);
+    if (::close(fd.release()) != 0) return abandon(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return failure(error);
+    }
     return Result<bool>::ok(true);
 }
 

@@ -18,7 +18,8 @@ std::string_view extension(Format format);
 // name ends in the format's extension. Fails when nothing of the name is left.
 Result<std::string> clean_name(std::string_view name, Format format);
 
-// Writes the whole text to the path the user chose; the error is the text shown after "导出失败：".
+// Writes the whole text to the path the user chose, replacing a file there only once the new text is
+// wholly written; the error is the text shown after "导出失败：".
 Result<bool> write_text(const std::string& path, std::string_view text);
 
 }  // namespace qurel::export_file
