@@ -3,6 +3,7 @@ import { del, get, patch, phoneLogin, post, request, requestUrl } from './reques
 import { configureServiceBaseUrl, normaliseBaseUrl, resolveServiceBaseUrl } from './config';
 import { SessionStore } from './session';
 import { tokenExpiringIn } from './testTokens';
+import { LONG_LIMIT_MS, PLAIN_LIMIT_MS, timeLimitOf, type RequestMethod } from './timeLimits';
 
 const BASE = 'https://svc.example.com/api/app/';
 
@@ -183,5 +184,125 @@ describe('base URL resolution', () => {
 
   it('normalises runs of trailing slashes to one', () => {
     expect(normaliseBaseUrl('https://x/api/app///')).toBe('https://x/api/app/');
+  });
+});
+
+describe('time limits', () => {
+  /** A fetch that never answers, like a service that accepted the connection and stays silent; it ends only when aborted. */
+  function silentService(): AbortSignal[] {
+    const signals: AbortSignal[] = [];
+    fetchMock.mockImplementation(
+      (_url: string, init: RequestInit) =>
+        new Promise((_resolve, reject) => {
+          if (!init.signal) return;
+          signals.push(init.signal);
+          init.signal.addEventListener('abort', () => reject(new DOMException('The operation was aborted.', 'AbortError')));
+        }),
+    );
+    return signals;
+  }
+
+  /** Settles the call's promise into a readable outcome without an unhandled rejection. */
+  function outcomeOf(call: Promise<unknown>) {
+    const outcome: { settled: boolean; error?: unknown } = { settled: false };
+    call.then(
+      () => (outcome.settled = true),
+      (error: unknown) => Object.assign(outcome, { settled: true, error }),
+    );
+    return outcome;
+  }
+
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it.each<[string, () => Promise<unknown>, number]>([
+    ['a list read', () => get('jobs/'), PLAIN_LIMIT_MS],
+    ['a plain write', () => post('feedbacks/', { content: 'x' }), PLAIN_LIMIT_MS],
+    ['a sign-in', () => phoneLogin('13900000000', '246810'), PLAIN_LIMIT_MS],
+    ['an interview reply', () => post('interviews/7/reply/', { answer: '' }), LONG_LIMIT_MS],
+    ['a transcription', () => post('interviews/7/transcribe/', { audio_base64: '' }), LONG_LIMIT_MS],
+  ])('%s that never answers ends with the timeout text at its limit, and its request is aborted', async (_name, call, limit) => {
+    const signals = silentService();
+    const outcome = outcomeOf(call());
+    await vi.advanceTimersByTimeAsync(limit - 1);
+    expect(outcome.settled).toBe(false);
+    expect(signals[0].aborted).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(outcome.error).toBeInstanceOf(Error);
+    expect((outcome.error as Error).message).toBe('服务响应超时，请稍后重试');
+    expect(signals[0].aborted).toBe(true);
+  });
+
+  it('an answer whose body stalls after its headers runs out too', async () => {
+    fetchMock.mockResolvedValueOnce(new Response(new ReadableStream({ start: (controller) => controller.enqueue(new TextEncoder().encode('{"code":')) })));
+    const outcome = outcomeOf(get('jobs/'));
+    await vi.advanceTimersByTimeAsync(PLAIN_LIMIT_MS);
+    expect((outcome.error as Error).message).toBe('服务响应超时，请稍后重试');
+  });
+
+  it('an answer in time leaves no timer behind, and a timed-out call does not sign out', async () => {
+    answer({ body: '[]' });
+    await expect(get('jobs/')).resolves.toEqual([]);
+    expect(vi.getTimerCount()).toBe(0);
+
+    silentService();
+    const outcome = outcomeOf(get('jobs/'));
+    await vi.advanceTimersByTimeAsync(PLAIN_LIMIT_MS);
+    expect(outcome.settled).toBe(true);
+    expect(SessionStore.token()).not.toBe('');
+    expect(expiredEvents).toBe(0);
+  });
+
+  it('a call its caller drops ends at once with the reason, aborts its request and leaves no timer', async () => {
+    const signals = silentService();
+    const drop = new AbortController();
+    const outcome = outcomeOf(request('interviews/7/reply/', { method: 'POST', body: {}, signal: drop.signal }));
+    await vi.advanceTimersByTimeAsync(1000);
+    drop.abort();
+    await vi.advanceTimersByTimeAsync(0);
+    expect((outcome.error as Error).name).toBe('AbortError');
+    expect(signals[0].aborted).toBe(true);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('a call dropped before it is sent sends nothing', async () => {
+    const drop = new AbortController();
+    drop.abort();
+    await expect(request('jobs/', { signal: drop.signal })).rejects.toMatchObject({ name: 'AbortError' });
+    expect(fetchMock).not.toHaveBeenCalled();
+  });
+});
+
+describe('kinds of call', () => {
+  it.each<[RequestMethod, string, number]>([
+    ['GET', 'jobs/', PLAIN_LIMIT_MS],
+    ['GET', 'interviews/7/', PLAIN_LIMIT_MS],
+    ['DELETE', 'jobs/3/', PLAIN_LIMIT_MS],
+    ['DELETE', 'interviews/7/', PLAIN_LIMIT_MS],
+    ['POST', 'phone_login/', PLAIN_LIMIT_MS],
+    ['POST', 'resumes/4/update-profile/', PLAIN_LIMIT_MS],
+    ['POST', 'resumes/create-online/', PLAIN_LIMIT_MS],
+    ['POST', 'questions/', PLAIN_LIMIT_MS],
+    ['POST', 'questions/3/practice/', PLAIN_LIMIT_MS],
+    ['POST', 'payments/create/', PLAIN_LIMIT_MS],
+    ['GET', 'analyses/token-usage/', PLAIN_LIMIT_MS],
+    ['POST', 'jobs/', LONG_LIMIT_MS],
+    ['PATCH', 'jobs/3/', LONG_LIMIT_MS],
+    ['POST', 'jobs/recognize-jd/', LONG_LIMIT_MS],
+    ['POST', 'jobs/3/smart-answer/', LONG_LIMIT_MS],
+    ['POST', 'analyses/generate-match/', LONG_LIMIT_MS],
+    ['POST', 'questions/generate/', LONG_LIMIT_MS],
+    ['POST', 'questions/3/ai-answer/', LONG_LIMIT_MS],
+    ['POST', 'questions/3/analyze-answer/', LONG_LIMIT_MS],
+    ['POST', 'resumes/', LONG_LIMIT_MS],
+    ['POST', 'resumes/smart-fill/', LONG_LIMIT_MS],
+    ['POST', 'resumes/analyze-text/', LONG_LIMIT_MS],
+    ['POST', 'resumes/optimize-profile/', LONG_LIMIT_MS],
+    ['POST', 'interviews/', LONG_LIMIT_MS],
+    ['POST', '/interviews/7/reply/', LONG_LIMIT_MS],
+    ['POST', 'interviews/7/finish/', LONG_LIMIT_MS],
+    ['POST', 'interviews/7/transcribe/', LONG_LIMIT_MS],
+  ])('%s %s waits %i ms', (method, path, limit) => {
+    expect(timeLimitOf(method, path)).toBe(limit);
   });
 });

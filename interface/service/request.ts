@@ -2,6 +2,7 @@ import { AUTH_EXPIRED, emitAppEvent } from './events';
 import type { LoginAnswer } from './records';
 import { serviceBaseUrl } from './config';
 import { SessionStore, tokenIsValid } from './session';
+import { timeLimitOf, type RequestMethod } from './timeLimits';
 
 /** Every failed call ends with one of these; its message is the text to show, unchanged. */
 export class RequestFailure extends Error {
@@ -32,11 +33,14 @@ export function failureText(error: unknown): string {
 export const authorization = (token: string): string => `JWT ${token}`;
 
 export const EXPIRED_TEXT = '登录状态已过期，请重新登录';
+export const TIMEOUT_TEXT = '服务响应超时，请稍后重试';
 
 export interface RequestOptions {
-  method?: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
+  method?: RequestMethod;
   body?: unknown;
   headers?: Record<string, string>;
+  /** Drops the call: it ends at once with the signal's reason, and its answer is never read. */
+  signal?: AbortSignal;
 }
 
 export function requestUrl(path: string): string {
@@ -97,6 +101,56 @@ function encodeBody(body: unknown): BodyInit | undefined {
   return JSON.stringify(body);
 }
 
+interface Exchange {
+  status: number;
+  text: string;
+}
+
+/**
+ * One request and its whole answer within `limitMs`. A call that runs out, or that its caller drops,
+ * is aborted so that it frees its connection; a service that sent its headers and then stalls runs
+ * out like one that never answered.
+ */
+async function exchange(url: string, init: RequestInit, limitMs: number, dropped?: AbortSignal): Promise<Exchange> {
+  if (dropped?.aborted) throw dropped.reason;
+  const abort = new AbortController();
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let onDropped: (() => void) | undefined;
+  const outcomes: Array<Promise<Exchange>> = [
+    (async () => {
+      try {
+        const response = await fetch(url, { ...init, signal: abort.signal });
+        return { status: response.status, text: await response.text() };
+      } catch {
+        throw new RequestFailure(`无法连接后端服务（${serviceBaseUrl()}），请确认服务已启动`);
+      }
+    })(),
+    new Promise<never>((_resolve, reject) => {
+      timer = setTimeout(() => {
+        reject(new RequestFailure(TIMEOUT_TEXT));
+        abort.abort();
+      }, limitMs);
+    }),
+  ];
+  if (dropped) {
+    outcomes.push(
+      new Promise<never>((_resolve, reject) => {
+        onDropped = () => {
+          reject(dropped.reason);
+          abort.abort();
+        };
+        dropped.addEventListener('abort', onDropped, { once: true });
+      }),
+    );
+  }
+  try {
+    return await Promise.race(outcomes);
+  } finally {
+    clearTimeout(timer);
+    if (onDropped) dropped?.removeEventListener('abort', onDropped);
+  }
+}
+
 /** Sends one call to the service and unwraps its envelope. */
 export async function request<T = unknown>(path: string, options: RequestOptions = {}, authenticated = true): Promise<T> {
   const headers: Record<string, string> = { ...(options.headers ?? {}) };
@@ -111,14 +165,9 @@ export async function request<T = unknown>(path: string, options: RequestOptions
     headers.Authorization = authorization(token);
   }
 
-  let response: Response;
-  let text: string;
-  try {
-    response = await fetch(requestUrl(path), { method: options.method ?? 'GET', headers, body: encodeBody(options.body) });
-    text = await response.text();
-  } catch {
-    throw new RequestFailure(`无法连接后端服务（${serviceBaseUrl()}），请确认服务已启动`);
-  }
+  const method = options.method ?? 'GET';
+  const response = await exchange(requestUrl(path), { method, headers, body: encodeBody(options.body) }, timeLimitOf(method, path), options.signal);
+  const text = response.text;
 
   let parsed: unknown;
   if (text.trim() === '') {
