@@ -5,7 +5,7 @@ import type { CloseRequestHandler } from './window';
 export { isHosted, invoke } from './bridge';
 export { showMessage, askConfirm } from './prompts';
 export { downloadRemoteFile } from './download';
-export { saveMarkdownFile, savePdfFile } from './saveFile';
+export { saveMarkdownFile, savePdfFile, type SavedTo } from './saveFile';
 export type { CloseRequest, CloseRequestHandler } from './window';
 
 const windowModule = () => import('./window');

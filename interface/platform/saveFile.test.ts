@@ -25,8 +25,8 @@ afterEach(() => {
 describe('saving a file in the desktop host', () => {
   it('hands the name and the text to the host, which asks where', async () => {
     const calls = installHost(() => Promise.resolve({ saved: true, path: '/home/u/复盘.md' }));
-    await expect(saveMarkdownFile('复盘.md', '# 复盘\n')).resolves.toBe(true);
-    await expect(savePdfFile('复盘.pdf')).resolves.toBe(true);
+    await expect(saveMarkdownFile('复盘.md', '# 复盘\n')).resolves.toEqual({ kind: 'file', path: '/home/u/复盘.md' });
+    await expect(savePdfFile('复盘.pdf')).resolves.toEqual({ kind: 'file', path: '/home/u/复盘.md' });
     expect(calls).toEqual([
       { command: 'export_review', args: { format: 'markdown', file_name: '复盘.md', content: '# 复盘\n' } },
       { command: 'export_review', args: { format: 'pdf', file_name: '复盘.pdf' } },
@@ -35,7 +35,7 @@ describe('saving a file in the desktop host', () => {
 
   it('takes a cancelled dialog as nothing saved and a refusal as an error with the host text', async () => {
     installHost(() => Promise.resolve({ saved: false }));
-    await expect(savePdfFile('复盘.pdf')).resolves.toBe(false);
+    await expect(savePdfFile('复盘.pdf')).resolves.toBeNull();
     installHost(() => Promise.reject('无法写入 /x/复盘.md（Permission denied）'));
     await expect(saveMarkdownFile('复盘.md', 'x')).rejects.toThrow('无法写入 /x/复盘.md（Permission denied）');
   });
@@ -49,7 +49,7 @@ describe('saving a file in a browser', () => {
     });
     URL.createObjectURL = vi.fn(() => 'blob:review');
     URL.revokeObjectURL = vi.fn();
-    await expect(saveMarkdownFile('面试复盘-前端-2026-12-15.md', '# 复盘')).resolves.toBe(true);
+    await expect(saveMarkdownFile('面试复盘-前端-2026-12-15.md', '# 复盘')).resolves.toEqual({ kind: 'download', fileName: '面试复盘-前端-2026-12-15.md' });
     expect(clicked).toEqual([{ download: '面试复盘-前端-2026-12-15.md', href: 'blob:review' }]);
     expect(document.querySelector('a[download]')).toBeNull();
   });
@@ -58,7 +58,7 @@ describe('saving a file in a browser', () => {
     document.title = '知行岛';
     const titles: string[] = [];
     window.print = vi.fn(() => void titles.push(document.title));
-    await savePdfFile('面试复盘-前端-2026-12-15.pdf');
+    await expect(savePdfFile('面试复盘-前端-2026-12-15.pdf')).resolves.toEqual({ kind: 'print' });
     window.print = vi.fn(() => {
       throw new Error('no printer');
     });

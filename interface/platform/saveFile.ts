@@ -2,14 +2,17 @@
 // and writes the file there; in a browser Markdown downloads and a PDF goes through the print dialog.
 import { invoke, isHosted } from './bridge';
 
-type HostAnswer = { saved?: boolean };
+type HostAnswer = { saved?: boolean; path?: string };
+
+/** Where a saved document went: the file the host wrote, a browser download under its name, or the print dialog. */
+export type SavedTo = { kind: 'file'; path: string } | { kind: 'download'; fileName: string } | { kind: 'print' };
 
 const asError = (reason: unknown) => (reason instanceof Error ? reason : new Error(String(reason)));
 
-async function hostSave(args: Record<string, unknown>): Promise<boolean> {
+async function hostSave(args: Record<string, unknown>): Promise<SavedTo | null> {
   try {
     const answer = await invoke<HostAnswer>('export_review', args);
-    return Boolean(answer?.saved);
+    return answer?.saved ? { kind: 'file', path: String(answer.path ?? args.file_name) } : null;
   } catch (reason) {
     throw asError(reason);
   }
@@ -27,18 +30,18 @@ function download(fileName: string, text: string): void {
   setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
-/** Resolves true when the file was written, false when the user cancelled; rejects with the reason it failed. */
-export async function saveMarkdownFile(fileName: string, text: string): Promise<boolean> {
+/** Resolves where the file went, or null when the user cancelled; rejects with the reason it failed. */
+export async function saveMarkdownFile(fileName: string, text: string): Promise<SavedTo | null> {
   if (isHosted()) return hostSave({ format: 'markdown', file_name: fileName, content: text });
   download(fileName, text);
-  return true;
+  return { kind: 'download', fileName };
 }
 
 /**
  * A PDF of the page as laid out for print. The browser's print dialog takes the document title as the
  * name it offers, so the title is the file's name while the dialog is up.
  */
-export async function savePdfFile(fileName: string): Promise<boolean> {
+export async function savePdfFile(fileName: string): Promise<SavedTo | null> {
   if (isHosted()) return hostSave({ format: 'pdf', file_name: fileName });
   const title = document.title;
   document.title = fileName.replace(/\.pdf$/i, '');
@@ -47,5 +50,5 @@ export async function savePdfFile(fileName: string): Promise<boolean> {
   } finally {
     document.title = title;
   }
-  return true;
+  return { kind: 'print' };
 }

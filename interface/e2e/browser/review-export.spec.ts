@@ -44,6 +44,7 @@ test('a review downloads as Markdown and prints its print layout alone', async (
 
   const [download] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: '导出 Markdown' }).click()]);
   expect(download.suggestedFilename()).toBe(`${name}.md`);
+  await expect(dialog.getByRole('status')).toHaveText(`已下载 ${name}.md`);
   const markdown = readFileSync(await download.path(), 'utf8');
   expect(markdown.startsWith(`# 面试复盘：${TITLE}\n`)).toBe(true);
   expect(markdown).toContain(`| ${interview.score} 分 | 2分5秒 | 2 | 1 |`);

@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { withIdeographs } from '../../../local-service/src/ai/radicals.ts';
+import { markdownText } from '../../interview/records/export/markdown';
 import { startLocalService, type LocalService } from './localService';
 import { Driver, until, type Session } from './webdriver';
 
@@ -90,9 +91,13 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   const dialog = `document.querySelector('[role="dialog"]')`;
 
   await until(async () => ((await s.clickButton('导出 Markdown', dialog)) ? true : undefined), 'the Markdown export');
-  const markdown = (await finishedFile(join(saveDir, `面试复盘-${TITLE}-${date}.md`))).toString('utf8');
+  const markdownPath = join(saveDir, `面试复盘-${TITLE}-${date}.md`);
+  const markdown = (await finishedFile(markdownPath)).toString('utf8');
+  const notice = `document.querySelector('.records-export-notice')?.textContent ?? null`;
+  expect(await until(async () => (await s.execute<string | null>(`return ${notice}`)) ?? undefined, 'the saved notice')).toBe(`已导出到 ${markdownPath}`);
   const dimensions = review.dimensions ?? [];
-  const list = (items: string[] | undefined) => (items?.length ? items.map((item) => `- ${item}`) : ['暂无真实分析内容']);
+  // The service's own texts are written as plain text; the fixed question and answer need no escaping.
+  const list = (items: string[] | undefined) => (items?.length ? items.map((item) => `- ${markdownText(item)}`) : ['暂无真实分析内容']);
   expect(markdown).toBe(
     [
       `# 面试复盘：${TITLE}`,
@@ -104,11 +109,11 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
       `| ${interview.score ?? 0} 分 | 2分5秒 | 2 | 1 |`,
       '',
       ...(dimensions.length
-        ? ['## 五维能力表现', '', '| 能力 | 得分 | 分析 |', '| --- | --- | --- |', ...dimensions.map((d) => `| ${d.title} | ${d.score} | ${d.analysis ?? ''} |`), '']
+        ? ['## 五维能力表现', '', '| 能力 | 得分 | 分析 |', '| --- | --- | --- |', ...dimensions.map((d) => `| ${markdownText(d.title)} | ${d.score} | ${markdownText(d.analysis ?? '')} |`), '']
         : []),
       '## 总体评价',
       '',
-      review.summary || '正在分析生成数据中',
+      markdownText(review.summary || '正在分析生成数据中'),
       '',
       '## 表现亮点',
       '',
@@ -130,6 +135,7 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   await until(async () => ((await s.clickButton('导出 PDF', dialog)) ? true : undefined), 'the PDF export');
   const pdfPath = join(saveDir, `面试复盘-${TITLE}-${date}.pdf`);
   const pdf = await finishedFile(pdfPath);
+  expect(await until(async () => ((await s.execute<string | null>(`return ${notice}`)) === `已导出到 ${pdfPath}` ? true : undefined), 'the PDF notice')).toBe(true);
   expect(pdf.subarray(0, 5).toString('latin1')).toBe('%PDF-');
   const text = compact(execFileSync('pdftotext', ['-enc', 'UTF-8', pdfPath, '-']).toString('utf8'));
   for (const expected of [TITLE, `${interview.score ?? 0}分`, highlight, QUESTION, ANSWER]) expect(text).toContain(compact(expected));

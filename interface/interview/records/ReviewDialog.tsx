@@ -48,6 +48,11 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
           <Trash2 size={18} />
         </button>
       </div>
+      {exporting.notice ? (
+        <p className="records-export-notice" role="status">
+          {exporting.notice}
+        </p>
+      ) : null}
       <div className="records-review-tiles">
         <StatTile label="综合评分" value={facts.score} />
         <StatTile label="面试时长" value={facts.duration} />

@@ -1,49 +1,41 @@
 import type { ReactNode } from 'react';
+import { boldPieces, markdownLines, type MarkdownLine } from './markdownSubset';
 
 // A small Markdown subset drawn as React elements: text is never interpreted as markup.
 
-const BOLD_RUN = /(\*\*[^*]+\*\*)/;
-
 export function inlinePieces(text: string): ReactNode[] {
-  return text
-    .split(BOLD_RUN)
-    .filter((piece) => piece !== '')
-    .map((piece, index) =>
-      piece.startsWith('**') && piece.endsWith('**') ? <strong key={index}>{piece.slice(2, -2)}</strong> : piece,
-    );
+  return boldPieces(text).map((piece, index) => (piece.bold ? <strong key={index}>{piece.text}</strong> : piece.text));
 }
 
-function renderLine(raw: string, index: number): ReactNode {
-  const line = raw.trim();
-  if (line === '') return <br key={index} />;
-  const heading = /^(#{1,3})\s+(.+)$/.exec(line);
-  if (heading) {
-    const content = inlinePieces(heading[2]);
-    if (heading[1].length === 1) return <h3 key={index} className="md-heading">{content}</h3>;
-    if (heading[1].length === 2) return <h4 key={index} className="md-heading">{content}</h4>;
-    return <h5 key={index} className="md-heading">{content}</h5>;
+function renderLine(line: MarkdownLine, index: number): ReactNode {
+  switch (line.kind) {
+    case 'break':
+      return <br key={index} />;
+    case 'heading': {
+      const content = inlinePieces(line.text);
+      if (line.level === 1) return <h3 key={index} className="md-heading">{content}</h3>;
+      if (line.level === 2) return <h4 key={index} className="md-heading">{content}</h4>;
+      return <h5 key={index} className="md-heading">{content}</h5>;
+    }
+    case 'bullet':
+      return (
+        <div key={index} className="md-item">
+          <span className="md-dot" aria-hidden="true" />
+          <span className="md-text">{inlinePieces(line.text)}</span>
+        </div>
+      );
+    case 'numbered':
+      return (
+        <div key={index} className="md-item">
+          <strong className="md-number">{line.number}</strong>
+          <span className="md-text">{inlinePieces(line.text)}</span>
+        </div>
+      );
+    case 'paragraph':
+      return <p key={index} className="md-paragraph">{inlinePieces(line.text)}</p>;
   }
-  const bullet = /^[-*]\s+(.*)$/.exec(line);
-  if (bullet) {
-    return (
-      <div key={index} className="md-item">
-        <span className="md-dot" aria-hidden="true" />
-        <span className="md-text">{inlinePieces(bullet[1])}</span>
-      </div>
-    );
-  }
-  const numbered = /^(\d+\.)\s+(.*)$/.exec(line);
-  if (numbered) {
-    return (
-      <div key={index} className="md-item">
-        <strong className="md-number">{numbered[1]}</strong>
-        <span className="md-text">{inlinePieces(numbered[2])}</span>
-      </div>
-    );
-  }
-  return <p key={index} className="md-paragraph">{inlinePieces(line)}</p>;
 }
 
 export function Markdown({ text }: { text: string | null | undefined }) {
-  return <div className="markdown">{(text ?? '').split('\n').map(renderLine)}</div>;
+  return <div className="markdown">{markdownLines(text).map(renderLine)}</div>;
 }

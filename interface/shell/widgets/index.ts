@@ -14,4 +14,5 @@ export { DetailSection } from './DetailSection';
 export { BulletList } from './BulletList';
 export { DateField, SelectField, TextField } from './fields';
 export { Markdown, inlinePieces } from './Markdown';
+export { boldPieces, markdownLines, type InlinePiece, type MarkdownLine } from './markdownSubset';
 export { formatDateTime, formatDuration, formatThousands } from './text';

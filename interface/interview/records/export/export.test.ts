@@ -2,8 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { InterviewRecord } from '../../../service/records';
 import { reviewFacts } from '../records';
 import { deliverySection } from './delivery';
-import { reviewDate, reviewFileName } from './fileName';
-import { reviewMarkdown } from './markdown';
+import { NAME_STEM_BYTES, reviewDate, reviewFileName } from './fileName';
+import { markdownText, reviewMarkdown } from './markdown';
+import { savedNotice } from './useReviewExport';
 
 const record: InterviewRecord = {
   id: 7,
@@ -70,11 +71,91 @@ describe('review Markdown', () => {
   });
 
   it('leaves out the dimensions when there are none and says so when there is no conversation', () => {
-    const text = reviewMarkdown(reviewFacts({ id: 1 }), '2026-12-15', [{ title: '表达分析', lines: ['- 平均语速 210 字/分'] }]);
+    const text = reviewMarkdown(reviewFacts({ id: 1 }), '2026-12-15', [{ title: '表达分析', items: ['平均语速 210 字/分'] }]);
     expect(text.startsWith('# 面试复盘：综合面试\n')).toBe(true);
     expect(text).not.toContain('五维能力表现');
     expect(text).toContain('## 总体评价\n\n正在分析生成数据中\n');
     expect(text).toContain('## 表达分析\n\n- 平均语速 210 字/分\n\n## 面试文字内容\n\n暂无对话内容\n');
+  });
+});
+
+describe('plain text in Markdown shows as written', () => {
+  it.each([
+    ['<template> 与 <textarea>', '&lt;template> 与 &lt;textarea>'],
+    ['__init__ 方法', '\\_\\_init\\_\\_ 方法'],
+    ['a*b*c', 'a\\*b\\*c'],
+    ['`code` ~~删~~ [链接](x) $5', '\\`code\\` \\~\\~删\\~\\~ \\[链接\\](x) \\$5'],
+    ['&amp; 与 &lt;', '&amp;amp; 与 &amp;lt;'],
+    ['C# 与 C \\ D', 'C\\# 与 C \\\\ D'],
+    ['# 标题', '\\# 标题'],
+    ['> 引用', '\\> 引用'],
+    ['- 列表', '\\- 列表'],
+    ['+ 列表', '\\+ 列表'],
+    ['---', '\\---'],
+    ['===', '\\==='],
+    ['2024. 年', '2024\\. 年'],
+    ['3) 第三', '3\\) 第三'],
+    ['7.', '7\\.'],
+    ['```js', '\\`\\`\\`js'],
+    ['React | Vue', 'React \\| Vue'],
+    ['1.5 倍，-3 度', '1.5 倍，-3 度'],
+    ['熟悉 React 与 TypeScript。', '熟悉 React 与 TypeScript。'],
+  ])('%s', (text, markdown) => {
+    expect(markdownText(text)).toBe(markdown);
+  });
+
+  const garbling = '<textarea> __init__ a*b*c # 1. > |';
+  const escaped = markdownText(garbling);
+
+  it('escapes the title, the tables, the summary and the lists', () => {
+    const text = reviewMarkdown(
+      reviewFacts({
+        id: 1,
+        job_title: garbling,
+        review: {
+          summary: garbling,
+          dimensions: [{ title: garbling, score: 70, analysis: `${garbling}\n第二行` }],
+          highlights: [garbling],
+          improvements: ['- 已是列表'],
+        },
+      }),
+      '2026-12-15',
+      [{ title: '表达分析', items: [`停顿最多：第 1 次回答“${garbling}”`] }],
+    );
+    expect(text).toContain(`# 面试复盘：${escaped}\n`);
+    expect(text).toContain(`| ${escaped} | 70 | ${escaped} 第二行 |\n`);
+    expect(text).toContain(`## 总体评价\n\n${escaped}\n`);
+    expect(text).toContain(`## 表现亮点\n\n- ${escaped}\n`);
+    expect(text).toContain('## 提升建议\n\n- \\- 已是列表\n');
+    expect(text).toContain(`## 表达分析\n\n- 停顿最多：第 1 次回答“${escaped}”\n`);
+    expect(text).not.toContain('<textarea>');
+  });
+
+  it('writes each turn as the app draws it: its own lines, headings, items and bold runs, the rest plain', () => {
+    const turn = (content: string) =>
+      reviewMarkdown(reviewFacts({ id: 1, transcript: [{ role: 'assistant', content }] }), '2026-12-15').split('## 面试文字内容\n\n')[1];
+    expect(turn('第一行 <br>\n第二行 a*b*c\n\n**重点**：__init__')).toBe(
+      ['> **面试官**：第一行 &lt;br>', '>', '> 第二行 a\\*b\\*c', '>', '> **重点**：\\_\\_init\\_\\_', ''].join('\n'),
+    );
+    expect(turn('## 考察点\n- 状态管理\n* 性能 `memo`\n2. 第二题\n#### 不是标题\n-不是列表\n** 加粗 **')).toBe(
+      [
+        '> **面试官**：',
+        '>',
+        '> #### 考察点',
+        '>',
+        '> - 状态管理',
+        '> - 性能 \\`memo\\`',
+        '>',
+        '> **2.** 第二题',
+        '>',
+        '> \\#\\#\\#\\# 不是标题',
+        '>',
+        '> \\-不是列表',
+        '>',
+        '> **加粗**',
+        '',
+      ].join('\n'),
+    );
   });
 });
 
@@ -87,6 +168,18 @@ describe('review file name', () => {
     [{ id: 1 }, 'pdf', '面试复盘-综合面试-2026-12-20.pdf'],
   ] as Array<[InterviewRecord, 'pdf' | 'md', string]>)('%o as %s', (given, extension, name) => {
     expect(reviewFileName(given, extension, now)).toBe(name);
+  });
+
+  it('shortens a long title and keeps the date', () => {
+    const utf8 = (text: string) => new TextEncoder().encode(text).length;
+    for (const title of ['前'.repeat(300), 'Senior '.repeat(60), `${'a'.repeat(170)}😀😀😀`]) {
+      const name = reviewFileName({ id: 1, job_title: title, create_datetime: '2026-12-15T10:30:00' }, 'md', now);
+      expect(name.endsWith('…-2026-12-15.md')).toBe(true);
+      expect(name.startsWith('面试复盘-')).toBe(true);
+      expect(utf8(name.slice(0, -'.md'.length))).toBeLessThanOrEqual(NAME_STEM_BYTES);
+      expect(name).not.toContain('\uFFFD');
+      expect(name).not.toMatch(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])/);
+    }
   });
 
   it('dates by the interview, not by today', () => {
@@ -112,14 +205,28 @@ describe('delivery section', () => {
     });
     expect(section).toEqual({
       title: '表达分析',
-      lines: [
-        '- 平均语速：214 字/分（适中）',
-        '- 停顿：2 次，最长 2.4 秒',
-        '- 口头禅：4 次，每百字 1.3',
-        '- 已分析回答：3 次，1 次音量偏低',
-        '- 停顿和口头禅最多：第 2 次回答（停顿 2 次；口头禅 3 次）“我负责重构”',
-        '- 少用「然后」',
+      items: [
+        '平均语速：214 字/分（适中）',
+        '停顿：2 次，最长 2.4 秒',
+        '口头禅：4 次，每百字 1.3',
+        '已分析回答：3 次，1 次音量偏低',
+        '停顿和口头禅最多：第 2 次回答（停顿 2 次；口头禅 3 次）“我负责重构”',
+        '少用「然后」',
       ],
     });
+    expect(reviewMarkdown(reviewFacts({ id: 1 }), '2026-12-15', [section])).toContain(
+      '## 表达分析\n\n- 平均语速：214 字/分（适中）\n- 停顿：2 次，最长 2.4 秒\n- 口头禅：4 次，每百字 1.3\n',
+    );
+  });
+});
+
+describe('after an export', () => {
+  it.each([
+    [{ kind: 'file', path: '/home/u/文档/面试复盘-前端-2026-12-15.md' }, '已导出到 /home/u/文档/面试复盘-前端-2026-12-15.md'],
+    [{ kind: 'download', fileName: '面试复盘-前端-2026-12-15.md' }, '已下载 面试复盘-前端-2026-12-15.md'],
+    [{ kind: 'print' }, ''],
+    [null, ''],
+  ] as const)('%o says %s', (saved, notice) => {
+    expect(savedNotice(saved)).toBe(notice);
   });
 });

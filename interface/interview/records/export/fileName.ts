@@ -14,7 +14,27 @@ export function reviewDate(record: InterviewRecord, now: Date = new Date()): str
 // Separators and control characters never reach a file name; the host cleans again on its side.
 const unsafe = /[\\/:*?"<>|\u0000-\u001f\u007f]+/g;
 
+/** The host keeps at most this many UTF-8 bytes of a name before its extension and cuts the rest from the end. */
+export const NAME_STEM_BYTES = 200;
+
+const utf8Bytes = (text: string) => new TextEncoder().encode(text).length;
+
+// A long title is shortened here, so that the date at the name's end is never what gets cut.
+function fitTitle(title: string, bytes: number): string {
+  if (utf8Bytes(title) <= bytes) return title;
+  const kept: string[] = [];
+  let used = utf8Bytes('…');
+  for (const char of title) {
+    used += utf8Bytes(char);
+    if (used > bytes) break;
+    kept.push(char);
+  }
+  return `${kept.join('').replace(/[\s-]+$/, '')}…`;
+}
+
 export function reviewFileName(record: InterviewRecord, extension: 'pdf' | 'md', now?: Date): string {
   const title = interviewTitle(record).replace(unsafe, '-').replace(/\s+/g, ' ').trim() || '综合面试';
-  return `面试复盘-${title}-${reviewDate(record, now)}.${extension}`;
+  const date = reviewDate(record, now);
+  const frame = `面试复盘--${date}`;
+  return `面试复盘-${fitTitle(title, NAME_STEM_BYTES - utf8Bytes(frame))}-${date}.${extension}`;
 }

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { FileDown, FileText } from 'lucide-react';
-import { saveMarkdownFile, savePdfFile } from '../../../platform';
+import { saveMarkdownFile, savePdfFile, type SavedTo } from '../../../platform';
 import type { InterviewRecord } from '../../../service/records';
 import { DeliverySection, measuredAnswers, useTakes } from '../../delivery';
 import { summarise } from '../../delivery/answers';
@@ -14,10 +14,18 @@ type Format = 'pdf' | 'markdown';
 
 const exportFailure = (reason: unknown) => `导出失败：${reason instanceof Error ? reason.message : String(reason)}`;
 
-/** The review's two export buttons, its print layout and the failure of the last export. */
+/** What the user is told after an export: where the file went; nothing when cancelled or left to the print dialog. */
+export function savedNotice(saved: SavedTo | null): string {
+  if (saved?.kind === 'file') return `已导出到 ${saved.path}`;
+  if (saved?.kind === 'download') return `已下载 ${saved.fileName}`;
+  return '';
+}
+
+/** The review's two export buttons, its print layout, where the last export went and why it failed. */
 export function useReviewExport(record: InterviewRecord) {
   const [running, setRunning] = useState<Format | null>(null);
   const [error, setError] = useState('');
+  const [notice, setNotice] = useState('');
   const facts = reviewFacts(record);
   const date = reviewDate(record);
   // Delivery measures exist only for interviews spoken on this machine.
@@ -30,9 +38,13 @@ export function useReviewExport(record: InterviewRecord) {
   const run = async (format: Format) => {
     setRunning(format);
     setError('');
+    setNotice('');
     try {
-      if (format === 'pdf') await savePdfFile(reviewFileName(record, 'pdf'));
-      else await saveMarkdownFile(reviewFileName(record, 'md'), reviewMarkdown(facts, date, delivery ? [deliverySection(delivery)] : []));
+      const saved =
+        format === 'pdf'
+          ? await savePdfFile(reviewFileName(record, 'pdf'))
+          : await saveMarkdownFile(reviewFileName(record, 'md'), reviewMarkdown(facts, date, delivery ? [deliverySection(delivery)] : []));
+      setNotice(savedNotice(saved));
     } catch (reason) {
       setError(exportFailure(reason));
     } finally {
@@ -53,5 +65,5 @@ export function useReviewExport(record: InterviewRecord) {
     </div>
   );
   const printLayout = <ReviewPrint facts={facts} date={date} extra={delivery ? <DeliverySection record={record} /> : null} />;
-  return { buttons, printLayout, error };
+  return { buttons, printLayout, error, notice };
 }
