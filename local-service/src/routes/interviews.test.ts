@@ -215,4 +215,34 @@ describe('mock interviews with a model that takes its time', () => {
     expect(await late).toMatchObject({ status: 409, msg: '面试已结束，无法继续作答' });
     expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, token)).data).toEqual(finished);
   });
+
+  it('of two replies at once, saves and charges the first and refuses the second, whose answer would be lost', async () => {
+    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    const reply = (answer: string) => service.call<InterviewReply>('POST', `interviews/${interview.id}/reply/`, { answer }, token);
+    const tokensUsed = async () => (await service.call<{ token_used: number }>('GET', 'quota/', undefined, token)).data.token_used;
+    model.queue('/chat/completions', chatReply({ action: 'question', message: '请先做个自我介绍。' }));
+    const opening = (await reply('')).data.transcript;
+    const before = await tokensUsed();
+    const asked = model.requestsTo('/chat/completions').length;
+
+    // Both interviewer turns wait until both replies have read the same transcript.
+    const turns = new Map<string, (reply: Reply) => void>();
+    model.on('/chat/completions', (request) =>
+      new Promise<Reply>((resolve) => turns.set(JSON.stringify(request.json).includes('组件库') ? 'first' : 'second', resolve)));
+    const first = reply('我负责组件库。');
+    const second = reply('我负责性能优化。');
+    await expect.poll(() => turns.size).toBe(2);
+    expect(model.requestsTo('/chat/completions')).toHaveLength(asked + 2);
+    const usage = { prompt_tokens: 300, completion_tokens: 30 };
+    turns.get('first')!(chatReply({ action: 'question', message: '组件库怎么做版本管理？' }, usage));
+    const saved = await first;
+    turns.get('second')!(chatReply({ action: 'question', message: '性能优化用了哪些指标？' }, usage));
+    const refused = await second;
+
+    const expected = [...opening, { role: 'user', content: '我负责组件库。' }, { role: 'assistant', content: '组件库怎么做版本管理？' }];
+    expect(saved).toMatchObject({ code: 2000, data: { transcript: expected } });
+    expect(refused).toMatchObject({ status: 409, msg: '面试对话已更新，请刷新后重试' });
+    expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, token)).data.transcript).toEqual(expected);
+    expect((await tokensUsed()) - before).toBe(330);
+  });
 });

@@ -18,6 +18,7 @@ const PCM_BYTES_PER_SECOND = 16000 * 2;
 const missing = notFound('面试记录');
 const finished = fail(409, '面试已结束，无法继续作答');
 const minutesUsedUp = fail(402, '模拟面试时长已用完，请购买权益后继续');
+const turnTaken = fail(409, '面试对话已更新，请刷新后重试');
 
 /** Reads a sent transcript; only assistant and user messages with text content are accepted. */
 function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
@@ -125,26 +126,30 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       let script = state.script as unknown as InterviewerScript;
       let message: string;
       const last = transcript[transcript.length - 1];
+      const call = aiCall(reply);
       if (answer.trim() === '' && last?.role === 'assistant') {
         // Asking again without an answer repeats the open question instead of moving on.
         message = last.content;
       } else {
         if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
-        const call = aiCall(reply);
         const turn = await ctx.ai.interviewerTurn(script, answer, call);
         if (isFailure(turn)) return turn;
         script = turn.script;
         message = turn.message;
         transcript.push({ role: 'assistant', content: message });
-        // The interview may have been finished while the interviewer was thinking.
+        // The interview may have been finished, or answered by another reply, while the interviewer
+        // was thinking: then this turn is neither saved nor charged.
         const saved = await ctx.stores.together(async (tx) => {
-          if (!(await tx.interviews.saveTurn(user.id, Number(state.record.id), transcript, script))) return false;
+          if (!(await tx.interviews.saveTurn(user.id, Number(state.record.id), state.turns, transcript, script))) return false;
           await ctx.usage.record(tx, user.id, 'interview_chat', call, answer, message);
           return true;
         });
-        if (!saved) return (await interviews.get(user.id, Number(state.record.id))) ? finished : missing;
+        if (!saved) {
+          const now = await interviews.get(user.id, Number(state.record.id));
+          return !now ? missing : now.status === 'completed' ? finished : turnTaken;
+        }
       }
-      const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message);
+      const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message, call);
       return { transcript, ...(audio ?? { audio_base64: '' }) };
     }),
   );

@@ -6,9 +6,11 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { silentLog } from '../log.ts';
 import { TEST_STORE, testDatabaseUrl } from '../testing/service.ts';
 import { DATABASE_FILE, openDatabase } from './database.ts';
-import { migrate } from './migrations.ts';
+import { firstSchemaScript, migrate } from './migrations.ts';
 import { numberedPlaceholders } from './postgres.ts';
 import { TRANSACTION_ENDED, type Database } from './sql.ts';
+
+const VERSIONS = [{ version: 1 }, { version: 2 }];
 
 const open = async (dir: string) => openDatabase({ databaseUrl: await testDatabaseUrl(dir), dataDir: dir }, silentLog);
 
@@ -74,24 +76,22 @@ describe(`the ${TEST_STORE} database`, () => {
     await db.close();
     db = await open(dir);
     await migrate(db);
-    expect(await db.all('SELECT version FROM schema_migrations')).toEqual([{ version: 1 }]);
+    expect(await db.all('SELECT version FROM schema_migrations ORDER BY version')).toEqual(VERSIONS);
   });
 });
 
 describe.skipIf(TEST_STORE !== 'sqlite')('a SQLite file made before schema versions were kept', () => {
-  it('opens with its records and takes the first version without touching them', async () => {
+  it('opens with its records and takes every version without touching them', async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-legacy-'));
     try {
-      const made = await openDatabase({ databaseUrl: null, dataDir: dir }, silentLog);
-      await made.close();
       const legacy = new BetterSqlite(path.join(dir, DATABASE_FILE));
-      legacy.exec('DROP TABLE schema_migrations');
+      legacy.exec(firstSchemaScript('sqlite'));
       legacy.prepare('INSERT INTO users (mobile, created_at) VALUES (?, ?)').run('13000000009', '2026-01-01T00:00:00.000Z');
       legacy.close();
 
       const db = await openDatabase({ databaseUrl: null, dataDir: dir }, silentLog);
       expect(await db.all('SELECT mobile, created_at FROM users')).toEqual([{ mobile: '13000000009', created_at: '2026-01-01T00:00:00.000Z' }]);
-      expect(await db.all('SELECT version FROM schema_migrations')).toEqual([{ version: 1 }]);
+      expect(await db.all('SELECT version FROM schema_migrations ORDER BY version')).toEqual(VERSIONS);
       await db.close();
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });

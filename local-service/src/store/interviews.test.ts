@@ -27,13 +27,31 @@ describe('interview store', () => {
     const interviews = interviewsStore(db);
     const { id } = await interviews.create(userId, { job: 0, job_title: '前端工程师', job_company: '', interview_type: 'text' });
     const opening = [{ role: 'assistant' as const, content: '请做自我介绍' }];
-    expect(await interviews.saveTurn(userId, Number(id), opening, { step: 1 })).toBe(true);
+    expect(await interviews.saveTurn(userId, Number(id), 0, opening, { step: 1 })).toBe(true);
     const review = { summary: '完成', dimensions: [], highlights: [], improvements: [] };
     const completed = await interviews.complete(userId, Number(id), { transcript: opening, duration_seconds: 60, score: 70, review });
 
     const late = [...opening, { role: 'user' as const, content: '迟到的回答' }, { role: 'assistant' as const, content: '下一题' }];
-    expect(await interviews.saveTurn(userId, Number(id), late, { step: 2 })).toBe(false);
+    expect(await interviews.saveTurn(userId, Number(id), 1, late, { step: 2 })).toBe(false);
     expect(await interviews.get(userId, Number(id))).toEqual(completed);
     expect((await interviews.state(userId, Number(id)))!.script).toEqual({ step: 1 });
+  });
+
+  it('saves a turn only onto the transcript it was made from', async () => {
+    const userId = Number((await usersStore(db).findOrCreate('13500000002')).user.id);
+    const interviews = interviewsStore(db);
+    const { id } = await interviews.create(userId, { job: 0, job_title: '前端工程师', job_company: '', interview_type: 'text' });
+    const opening = [{ role: 'assistant' as const, content: '请做自我介绍' }];
+    expect(await interviews.saveTurn(userId, Number(id), 0, opening, { step: 1 })).toBe(true);
+    const read = (await interviews.state(userId, Number(id)))!;
+    expect(read.turns).toBe(1);
+
+    // Two replies made from the same transcript: the first is saved, the second would erase it.
+    const first = [...opening, { role: 'user' as const, content: '第一个回答' }, { role: 'assistant' as const, content: '追问一' }];
+    const second = [...opening, { role: 'user' as const, content: '第二个回答' }, { role: 'assistant' as const, content: '追问二' }];
+    expect(await interviews.saveTurn(userId, Number(id), read.turns, first, { step: 2 })).toBe(true);
+    expect(await interviews.saveTurn(userId, Number(id), read.turns, second, { step: 3 })).toBe(false);
+    const stored = (await interviews.state(userId, Number(id)))!;
+    expect(stored).toMatchObject({ turns: 2, script: { step: 2 }, record: { transcript: first } });
   });
 });

@@ -12,6 +12,7 @@ interface InterviewRow {
   score: number;
   duration_seconds: number;
   charged_seconds: number;
+  turns: number;
   transcript: string;
   script: string;
   review: string | null;
@@ -27,6 +28,8 @@ export interface InterviewState {
   script: Record<string, unknown>;
   startedAt: number;
   chargedSeconds: number;
+  /** Turns saved so far; a turn is saved only onto the transcript it was made from. */
+  turns: number;
 }
 
 const toRecord = (row: InterviewRow): InterviewRecord => ({
@@ -61,6 +64,7 @@ export function interviewsStore(sql: Sql) {
         script: parseJson<Record<string, unknown>>(found.script, {}),
         startedAt: found.started_at,
         chargedSeconds: found.charged_seconds,
+        turns: found.turns,
       };
     },
     async create(
@@ -74,11 +78,16 @@ export function interviewsStore(sql: Sql) {
       );
       return toRecord(created!);
     },
-    /** Answers false when the interview is gone or already completed: a finished interview is final. */
-    async saveTurn(userId: number, id: number, transcript: TranscriptMessage[], script: object): Promise<boolean> {
+    /**
+     * Saves the turn made from the transcript of `turnsBefore` turns. Answers false when the interview
+     * is gone, already completed (a finished interview is final), or another turn was saved since it
+     * was read (that reply's answer stands; this one would erase it).
+     */
+    async saveTurn(userId: number, id: number, turnsBefore: number, transcript: TranscriptMessage[], script: object): Promise<boolean> {
       const changes = await sql.run(
-        "UPDATE interviews SET transcript = ?, script = ? WHERE id = ? AND user_id = ? AND status != 'completed'",
-        [JSON.stringify(transcript), JSON.stringify(script), id, userId],
+        `UPDATE interviews SET transcript = ?, script = ?, turns = turns + 1
+         WHERE id = ? AND user_id = ? AND status != 'completed' AND turns = ?`,
+        [JSON.stringify(transcript), JSON.stringify(script), id, userId, turnsBefore],
       );
       return changes > 0;
     },

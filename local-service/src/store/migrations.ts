@@ -174,8 +174,19 @@ CREATE TABLE IF NOT EXISTS usage (
 CREATE INDEX IF NOT EXISTS usage_user ON usage(user_id, created_at);
 `;
 
+/** Each saved interviewer turn counts up, so a turn written from an older transcript is refused. */
+const interviewTurns = () => `
+ALTER TABLE interviews ADD COLUMN turns INTEGER NOT NULL DEFAULT 0;
+`;
+
+/** The first schema alone, as a file made before versions were kept holds it. */
+export const firstSchemaScript = (dialect: Database['dialect']): string => firstSchema(COLUMN_TYPES[dialect]);
+
 /** Schema changes in order; a database records each version it has taken in `schema_migrations`. */
-const MIGRATIONS: { version: number; script: (types: ColumnTypes) => string }[] = [{ version: 1, script: firstSchema }];
+const MIGRATIONS: { version: number; script: (types: ColumnTypes) => string }[] = [
+  { version: 1, script: firstSchema },
+  { version: 2, script: interviewTurns },
+];
 
 /** An arbitrary key of the lock that keeps two instances starting at once from migrating together. */
 const MIGRATION_LOCK = 17_420_001;
