@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { JobRecord, RecognizedJd } from '../../../interface/service/records.ts';
 import { SAMPLE_JD } from '../testing/fixtures.ts';
+import { chatReply, startModelServer, type ModelServer } from '../testing/model-server.ts';
 import { startService, type TestService } from '../testing/service.ts';
 
 const fields = { title: '高级前端工程师', company: '星河科技', salary: '20–30K', experience: '3–5年', education: '本科', jd_text: SAMPLE_JD };
@@ -94,5 +95,55 @@ describe('jobs', () => {
       alice,
     );
     expect(second.data.answer).toContain('接着上一轮关于「帮我准备自我介绍」');
+  });
+});
+
+describe('jobs with a model', () => {
+  const breakdown = (summary: string) =>
+    chatReply({ city: '上海', ai_description: summary, responsibilities: ['负责前端架构'], requirements: ['3 年经验'], skills: ['React'] });
+  const mobile = '13800000031';
+  let model: ModelServer;
+  let service: TestService;
+  let token: string;
+  const asked = () => model.requestsTo('/chat/completions').length;
+
+  beforeAll(async () => {
+    model = await startModelServer();
+    service = await startService({ ai: { baseURL: model.baseURL, apiKey: 'sk-test-jobs', model: 'qurel-test-model', jsonMode: 'json_schema' } });
+    token = await service.signIn(mobile);
+  });
+  afterAll(async () => {
+    await service.close();
+    await model.close();
+  });
+
+  it('asks the model again only when the text it reads changed, and never past a used-up quota', async () => {
+    model.queue('/chat/completions', breakdown('第一次分析'));
+    const job = (await service.call<JobRecord>('POST', 'jobs/', fields, token)).data;
+    expect(job).toMatchObject({ ai_description: '第一次分析', skills: ['React'] });
+    expect(asked()).toBe(1);
+
+    // Salary, experience and education are not read: the stored breakdown stands, whatever the method.
+    for (const [method, change] of [['PATCH', { salary: '30–40K' }], ['PUT', { ...fields, education: '硕士' }]] as const) {
+      const kept = await service.call<JobRecord>(method, `jobs/${job.id}/`, change, token);
+      expect(kept.data).toMatchObject({ ...change, ai_description: '第一次分析', city: '上海', skills: ['React'] });
+      expect(asked()).toBe(1);
+    }
+    model.queue('/chat/completions', breakdown('新 JD 的分析'));
+    const changed = await service.call<JobRecord>('PATCH', `jobs/${job.id}/`, { jd_text: `${SAMPLE_JD}\n熟悉 Vue` }, token);
+    expect(changed.data).toMatchObject({ ai_description: '新 JD 的分析', education: '硕士' });
+    expect(asked()).toBe(2);
+
+    await service.call('POST', '/dev/quota', { mobile, token_used: 10, token_limit: 10 });
+    const usedUp = { status: 402, msg: expect.stringContaining('已用完') };
+    expect(await service.call('POST', 'jobs/', fields, token)).toMatchObject(usedUp);
+    for (const method of ['PATCH', 'PUT']) {
+      expect(await service.call(method, `jobs/${job.id}/`, { ...changed.data, title: `${method} 新标题` }, token)).toMatchObject(usedUp);
+    }
+    expect(asked()).toBe(2);
+    expect((await service.call<JobRecord[]>('GET', 'jobs/', undefined, token)).data).toEqual([changed.data]);
+    // An edit the model need not read still saves.
+    expect((await service.call<JobRecord>('PATCH', `jobs/${job.id}/`, { salary: '面议' }, token)).data).toMatchObject({ salary: '面议', ai_description: '新 JD 的分析' });
+    expect(asked()).toBe(2);
   });
 });

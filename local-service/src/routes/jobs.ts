@@ -1,10 +1,10 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../interface/service/records.ts';
-import { aiCall } from '../ai/call.ts';
+import { aiCall, type AiCall } from '../ai/call.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { isFailure, notFound, type Failure } from '../http/result.ts';
-import type { JobContent } from '../store/jobs.ts';
+import type { JobContent, JobInsights } from '../store/jobs.ts';
 
 export const JD_MAX = 20000;
 const missing = notFound('岗位');
@@ -25,11 +25,33 @@ function readJob(body: unknown, current?: JobRecord): JobContent | Failure {
   return reader.failure ?? job;
 }
 
+const BREAKDOWN_SOURCES = ['title', 'company', 'jd_text'] as const;
+
+const storedBreakdown = (job: JobRecord): JobInsights => ({
+  city: job.city ?? '',
+  ai_description: job.ai_description ?? '',
+  responsibilities: job.responsibilities ?? [],
+  requirements: job.requirements ?? [],
+  skills: job.skills ?? [],
+});
+
 export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   const { jobs } = ctx.stores;
   const owned = async (request: FastifyRequest, userId: number): Promise<JobRecord | null> => {
     const id = pathId(params(request).id);
     return id === null ? null : jobs.get(userId, id);
+  };
+
+  /**
+   * The JD's breakdown, checked against the quota first when a model answers it (and charges for
+   * it); the rule-based engine's breakdown is free.
+   */
+  const breakDown = async (userId: number, content: JobContent, call: AiCall): Promise<JobInsights | Failure> => {
+    if (ctx.config.ai) {
+      const exhausted = await ctx.usage.check(userId);
+      if (exhausted) return exhausted;
+    }
+    return ctx.ai.breakDownJd(content, call);
   };
 
   app.get('/api/app/jobs/', signedIn(ctx, (_request, user) => jobs.list(user.id)));
@@ -43,7 +65,7 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const source = reader.text('source', { label: '来源', max: 20, trim: true }) || 'paste';
       if (reader.failure) return reader.failure;
       const call = aiCall(reply);
-      const breakdown = await ctx.ai.breakDownJd(content, call);
+      const breakdown = await breakDown(user.id, content, call);
       if (isFailure(breakdown)) return breakdown;
       return ctx.stores.together(async (tx) => {
         await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
@@ -59,8 +81,12 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     if (!current) return missing;
     const content = readJob(request.body, current);
     if ('failure' in content) return content;
+    // The breakdown is made from the title, company and JD: when none of them changed, it stands.
+    if (BREAKDOWN_SOURCES.every((key) => content[key] === (current[key] ?? ''))) {
+      return (await jobs.update(user.id, Number(current.id), content, storedBreakdown(current))) ?? missing;
+    }
     const call = aiCall(reply);
-    const breakdown = await ctx.ai.breakDownJd(content, call);
+    const breakdown = await breakDown(user.id, content, call);
     if (isFailure(breakdown)) return breakdown;
     return ctx.stores.together(async (tx) => {
       await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
