@@ -21,3 +21,14 @@ export function kindOfContent(bytes: Buffer): FileKind | null {
 }
 
 export const extensionOf = (name: string): string => (name.includes('.') ? name.slice(name.lastIndexOf('.') + 1) : name);
+
+/**
+ * The name a stored file is served under: the uploaded name with the extension of what the file really
+ * is, so a PDF uploaded as "evil.html" never reaches the disk as a page.
+ */
+export function servedName(uploaded: string, kind: FileKind): string {
+  const base = uploaded.split(/[\\/]/).pop() ?? '';
+  const dot = base.lastIndexOf('.');
+  const stem = (dot > 0 ? base.slice(0, dot) : base).trim();
+  return `${stem || 'resume'}.${kind}`;
+}

@@ -3,9 +3,17 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import type { FastifyInstance } from 'fastify';
 import type { ServiceContext } from '../context.ts';
-import { kindOfExtension, MIME } from '../files/kinds.ts';
+import { kindOfExtension, MIME, servedName } from '../files/kinds.ts';
 import { notFound } from '../http/result.ts';
 import { sendResult } from '../http/routing.ts';
+
+/**
+ * An RFC 5987 value: encodeURIComponent leaves ' ( ) * ! unescaped, and of those only ! is allowed there
+ * (a ' would end the charset part early).
+ */
+export function extendedValue(text: string): string {
+  return `UTF-8''${encodeURIComponent(text).replace(/['()*]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`)}`;
+}
 
 /**
  * Uploaded resume files, served without the sign-in header (the page and the desktop host load
@@ -23,8 +31,10 @@ export function fileRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     return reply
       .header('Content-Type', MIME[kind])
       .header('Content-Length', stat.size)
-      .header('Content-Disposition', `inline; filename*=UTF-8''${encodeURIComponent(file.name || `resume.${kind}`)}`)
+      .header('Content-Disposition', `inline; filename*=${extendedValue(servedName(file.name, kind))}`)
       .header('X-Content-Type-Options', 'nosniff')
+      // Whatever the bytes hold, they never run as a page of the service's origin.
+      .header('Content-Security-Policy', 'sandbox')
       .header('Cache-Control', 'private, no-cache')
       .send(createReadStream(location));
   });
