@@ -8,6 +8,7 @@ import path from 'node:path';
 import autocannon from 'autocannon';
 import { spawnService, started, type ChildService } from '../local-service/src/testing/child-service.ts';
 import { freshDatabaseUrl, startCluster } from '../local-service/src/testing/postgres.ts';
+import { startService } from '../local-service/src/testing/service.ts';
 import { missingWrites, signIn, writeUntilGone, type Acknowledged } from '../local-service/src/testing/write-stream.ts';
 
 const USERS = 50;
@@ -101,9 +102,9 @@ interface LoadFigures {
   p99: number;
 }
 
-/** Runs the load over the services (users prepared through the first) and prints its line. */
-async function measureLoad(services: ChildService[], store: string): Promise<LoadFigures> {
-  const users = await prepareUsers(services[0]!.base);
+/** Runs the load over the services (users prepared through `preparer`, else the first) and prints its line. */
+async function measureLoad(services: ChildService[], store: string, preparer = services[0]!.base): Promise<LoadFigures> {
+  const users = await prepareUsers(preparer);
   const bases = services.map((service) => service.base);
   const result = await mixedLoad(bases.length === 1 ? bases[0]! : bases, users, SECONDS);
   const failures = result.non2xx + result.errors + result.timeouts;
@@ -138,8 +139,18 @@ async function postgresFigures(sqlite: LoadFigures): Promise<void> {
       LOCAL_SERVICE_JWT_SECRET: randomBytes(36).toString('base64url'),
       LOCAL_SERVICE_FILES: path.join(dir, 'files'),
     };
-    for (const name of ['one', 'two']) services.push(await start(path.join(dir, name), shared));
-    const figures = await measureLoad(services, 'PostgreSQL, two instances');
+    // Instances on a shared database refuse the development endpoints and the fixed code: the users are
+    // prepared through an in-process service on the same database that has them, then it stops.
+    const preparer = await startService({
+      dataDir: path.join(dir, 'preparer'),
+      databaseUrl: shared.LOCAL_SERVICE_DATABASE_URL,
+      jwtSecret: shared.LOCAL_SERVICE_JWT_SECRET,
+      filesDir: shared.LOCAL_SERVICE_FILES,
+    });
+    for (const name of ['one', 'two']) {
+      services.push(await start(path.join(dir, name), { ...shared, LOCAL_SERVICE_DEV: '', LOCAL_SERVICE_SMS_CODE: '' }));
+    }
+    const figures = await measureLoad(services, 'PostgreSQL, two instances', preparer.base).finally(() => preparer.close());
     console.log(
       `  beside SQLite: throughput ${(figures.throughput / sqlite.throughput).toFixed(2)}×, p99 ${figures.p99} ms against ${sqlite.p99} ms`,
     );

@@ -35,9 +35,22 @@ describe('database, secret and files settings', () => {
     ['a blank secret', { LOCAL_SERVICE_DATABASE_URL: 'postgres://db/qurel', LOCAL_SERVICE_JWT_SECRET: '   ' }, 'LOCAL_SERVICE_JWT_SECRET'],
     ['a short secret', { LOCAL_SERVICE_DATABASE_URL: 'postgres://db/qurel', LOCAL_SERVICE_JWT_SECRET: 'k'.repeat(31) }, 'at least 32'],
     ['a short secret without a database', { LOCAL_SERVICE_JWT_SECRET: 'secret' }, 'LOCAL_SERVICE_JWT_SECRET'],
+    ['development endpoints on a database', { LOCAL_SERVICE_DATABASE_URL: `postgres://app:${PASSWORD}@db/qurel`, LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_DEV: '1' }, 'LOCAL_SERVICE_DEV cannot be used with LOCAL_SERVICE_DATABASE_URL'],
+    ['a fixed SMS code on a database', { LOCAL_SERVICE_DATABASE_URL: `postgres://app:${PASSWORD}@db/qurel`, LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_SMS_CODE: '123456' }, 'LOCAL_SERVICE_SMS_CODE cannot be used with LOCAL_SERVICE_DATABASE_URL'],
+    ['both on a database', { LOCAL_SERVICE_DATABASE_URL: `postgres://app:${PASSWORD}@db/qurel`, LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_DEV: '1', LOCAL_SERVICE_SMS_CODE: '123456' }, 'LOCAL_SERVICE_DEV and LOCAL_SERVICE_SMS_CODE cannot'],
+    ['a public name with a path', { LOCAL_SERVICE_PUBLIC_HOSTS: 'interview.example.com/app' }, 'LOCAL_SERVICE_PUBLIC_HOSTS'],
+    ['a public name with a scheme', { LOCAL_SERVICE_PUBLIC_HOSTS: 'https://interview.example.com' }, 'LOCAL_SERVICE_PUBLIC_HOSTS'],
   ])('refuses %s, naming the setting and never the password', (_, env, named) => {
     expect(() => read(env)).toThrow(named);
     expect(() => read(env)).not.toThrow(PASSWORD);
+  });
+
+  it.each([
+    ['development settings without a database', { LOCAL_SERVICE_DEV: '1', LOCAL_SERVICE_SMS_CODE: '123456' }, { dev: true, fixedSmsCode: '123456', publicHosts: [] }],
+    ['an empty SMS code on a database', { LOCAL_SERVICE_DATABASE_URL: 'postgres://db/qurel', LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_SMS_CODE: '', LOCAL_SERVICE_DEV: '0' }, { dev: false, fixedSmsCode: '' }],
+    ['public names', { LOCAL_SERVICE_PUBLIC_HOSTS: ' interview.example.com, review.example.com:8443 ,,[2001:db8::1]' }, { publicHosts: ['interview.example.com', 'review.example.com:8443', '[2001:db8::1]'] }],
+  ])('accepts %s', (_, env, expected) => {
+    expect(read(env)).toMatchObject(expected);
   });
 
   it.each([

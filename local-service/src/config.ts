@@ -23,6 +23,8 @@ export interface ServiceConfig {
   ai: ModelSettings | null;
   /** The recogniser's and the interviewer's voice endpoints. */
   speech: SpeechSettings;
+  /** Names besides the loopback ones that requests may be addressed to (a deployment's public names). */
+  publicHosts: string[];
 }
 
 export const DEFAULT_PORT = 8780;
@@ -53,6 +55,31 @@ function jwtSecretFromEnv(env: NodeJS.ProcessEnv, databaseUrl: string | null): s
   return secret;
 }
 
+// A host name, an IPv4 address or a bracketed IPv6 address, with an optional port.
+const HOST_NAME = /^(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]*[a-z0-9])?)*|\[[0-9a-f:.]+\])(?::\d{1,5})?$/i;
+
+function publicHostsFromEnv(env: NodeJS.ProcessEnv): string[] {
+  const names = (env.LOCAL_SERVICE_PUBLIC_HOSTS ?? '').split(',').map((name) => name.trim()).filter((name) => name !== '');
+  const wrong = names.find((name) => !HOST_NAME.test(name));
+  if (wrong !== undefined) {
+    throw new Error(`LOCAL_SERVICE_PUBLIC_HOSTS must list host names separated by commas, got "${wrong}"`);
+  }
+  return names;
+}
+
+// A shared database is a deployment: open development endpoints or a code anyone can read in the source
+// would hand every account to anyone who can reach the service.
+function refuseTestSettingsOnSharedDatabase(env: NodeJS.ProcessEnv, databaseUrl: string | null): void {
+  if (databaseUrl === null) return;
+  const set = [
+    env.LOCAL_SERVICE_DEV === '1' ? 'LOCAL_SERVICE_DEV' : null,
+    (env.LOCAL_SERVICE_SMS_CODE ?? '') !== '' ? 'LOCAL_SERVICE_SMS_CODE' : null,
+  ].filter((name) => name !== null);
+  if (set.length > 0) {
+    throw new Error(`${set.join(' and ')} cannot be used with LOCAL_SERVICE_DATABASE_URL: they are for tests and demos on SQLite only`);
+  }
+}
+
 /** The database URL as it may be shown: any password replaced. */
 export function maskedDatabaseUrl(databaseUrl: string): string {
   const url = new URL(databaseUrl);
@@ -72,12 +99,14 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
   }
   const dataDir = env.LOCAL_SERVICE_DATA || path.join(os.homedir(), '.local/share/qurel-interview-assistant/service');
   const databaseUrl = databaseUrlFromEnv(env);
+  const jwtSecret = jwtSecretFromEnv(env, databaseUrl);
+  refuseTestSettingsOnSharedDatabase(env, databaseUrl);
   return {
     port,
     host: '127.0.0.1',
     dataDir,
     databaseUrl,
-    jwtSecret: jwtSecretFromEnv(env, databaseUrl),
+    jwtSecret,
     filesDir: env.LOCAL_SERVICE_FILES || path.join(dataDir, 'files'),
     fixedSmsCode,
     dev: env.LOCAL_SERVICE_DEV === '1',
@@ -85,5 +114,6 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
     tokenLifetimeSeconds: 7 * 24 * 3600,
     ai: modelSettingsFromEnv(env),
     speech: speechSettingsFromEnv(env),
+    publicHosts: publicHostsFromEnv(env),
   };
 }

@@ -9,6 +9,7 @@ import { ruleBasedAi } from './ai/index.ts';
 import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
+import { acceptOnlyKnownHosts } from './http/hosts.ts';
 import { fail, type Failure } from './http/result.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
 import { signingSecret, tokenIssuer } from './http/tokens.ts';
@@ -76,6 +77,7 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     bodyLimit: JSON_LIMIT_BYTES,
     routerOptions: { ignoreTrailingSlash: true },
   });
+  acceptOnlyKnownHosts(app, config.publicHosts);
   app.addHook('onClose', async () => db.close());
   // A stop waits for the requests under way; their connections must not stay open for the next request
   // after that, or the stop waits out the keep-alive time.
