@@ -1,5 +1,5 @@
 import type { TranscriptMessage } from '../../service/records';
-import { answerKey, fillersPerHundred, longestPause, paceBand, paceOf, seconds, type PaceBand, type TakeDelivery } from './measure';
+import { answerKey, fillersPerHundred, longestPause, paceBand, paceOf, seconds, takePace, type PaceBand, type TakeDelivery } from './measure';
 
 export interface MeasuredAnswer {
   /** Position among the user's answers, from 1. */
@@ -75,18 +75,24 @@ function topFillerWords(answers: readonly MeasuredAnswer[]): string[] {
     .map(([word]) => `「${word}」`);
 }
 
-/** Pace over the whole interview: all units over all speaking time, not the mean of the answers' paces. */
+/**
+ * Pace over the whole interview: the units over the speaking time of the answers that have a pace of
+ * their own, not the mean of the answers' paces; quiet and unmeasurable takes stay out of it.
+ */
 export function summarise(answers: readonly MeasuredAnswer[]): DeliverySummary {
   const units = answers.reduce((sum, { take }) => sum + take.units, 0);
-  const speakingMs = answers.reduce((sum, { take }) => sum + take.speakingMs, 0);
-  const pace = paceOf(units, speakingMs);
+  const paced = answers.filter(({ take }) => takePace(take) !== null);
+  const pace = paceOf(
+    paced.reduce((sum, { take }) => sum + take.units, 0),
+    paced.reduce((sum, { take }) => sum + take.speakingMs, 0),
+  );
   const pauses = answers.reduce((sum, { take }) => sum + take.pausesMs.length, 0);
   const longestPauseMs = Math.max(0, ...answers.map(({ take }) => longestPause(take)));
   const fillers = answers.reduce((sum, { take }) => sum + take.fillers, 0);
   const perHundred = fillersPerHundred(fillers, units);
   const quietAnswers = answers.filter(({ take }) => take.quiet).length;
   const points = answers.flatMap(({ number, take }) => {
-    const own = paceOf(take.units, take.speakingMs);
+    const own = takePace(take);
     return own === null ? [] : [{ number, pace: own }];
   });
   const pausing = most(answers, ({ take }) => take.pausesMs.length);

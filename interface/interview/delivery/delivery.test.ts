@@ -34,6 +34,15 @@ describe('pace', () => {
     expect(paceOf(0, 5000)).toBeNull();
     expect(paceOf(53, 15000)).toBe(212);
   });
+
+  it.each([
+    [50, 60000, null],
+    [60, 60000, 60],
+    [500, 60000, 500],
+    [501, 60000, null],
+    // 57 characters heard in 2.7 s of a take at -57 dBFS.
+    [57, 2720, null],
+  ])('%i units in %i ms: only a pace someone can speak is shown', (units, speakingMs, pace) => expect(paceOf(units, speakingMs)).toBe(pace));
 });
 
 describe('the line under an answer', () => {
@@ -41,7 +50,8 @@ describe('the line under an answer', () => {
     ['pauses and fillers', { pausesMs: [1600, 2400], fillers: 2 }, '语速 212 字/分 · 停顿 2 次（最长 2.4 秒）· 口头禅 2 次'],
     ['no pause', {}, '语速 212 字/分 · 停顿 0 次 · 口头禅 0 次'],
     ['too short for a pace', { speakingMs: 600, units: 3 }, '停顿 0 次 · 口头禅 0 次'],
-    ['quiet', { quiet: true, pausesMs: [1500] }, '语速 212 字/分 · 停顿 1 次（最长 1.5 秒）· 口头禅 0 次 · 音量偏低'],
+    ['quiet, so no pace', { quiet: true, pausesMs: [1500] }, '停顿 1 次（最长 1.5 秒）· 口头禅 0 次 · 音量偏低'],
+    ['an impossible pace', { units: 57, speakingMs: 2720 }, '停顿 0 次 · 口头禅 0 次'],
   ])('%s', (_, figures, line) => expect(deliveryLine(take('回答', figures))).toBe(line));
 });
 
@@ -88,6 +98,23 @@ describe('the interview summary', () => {
     ]);
     expect(summary.mostPauses).toEqual({ number: 2, excerpt: '第二段回答，嗯，那个', figure: '停顿 2 次，最长 3.2 秒' });
     expect(summary.mostFillers?.figure).toBe('口头禅 6 次');
+  });
+
+  it('leaves quiet takes and takes without voice out of the pace, and says why', () => {
+    const summary = summarise([
+      answer(1, '第一段回答', { units: 220, speakingMs: 60000 }),
+      answer(2, '没有听到声音', { units: 220, speakingMs: 0, quiet: true }),
+      answer(3, '声音很小', { units: 57, speakingMs: 2720, quiet: true }),
+    ]);
+    expect(summary).toMatchObject({ pace: 220, band: '适中', quietAnswers: 2, answers: 3 });
+    expect(summary.points).toEqual([{ number: 1, pace: 220 }]);
+    expect(summary.tips.some((tip) => tip.startsWith('语速偏快'))).toBe(false);
+    expect(summary.tips.some((tip) => tip.startsWith('有 2 次回答音量偏低'))).toBe(true);
+  });
+
+  it('has no pace when no take could be paced', () => {
+    const summary = summarise([answer(1, '回答', { units: 220, speakingMs: 0, quiet: true })]);
+    expect(summary).toMatchObject({ pace: null, band: null, points: [] });
   });
 
   it.each([

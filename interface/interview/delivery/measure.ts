@@ -19,6 +19,8 @@ export const PACE_SLOW_BELOW = 180;
 export const PACE_FAST_ABOVE = 260;
 /** Less speech than this gives no pace worth showing. */
 const SHORTEST_PACED_MS = 1000;
+/** Nobody answers slower or faster than this: a pace outside it means the speech was not measured right. */
+export const PLAUSIBLE_PACE = { lowest: 60, highest: 500 } as const;
 
 /** Key of an answer text: the trimmed text's length and FNV-1a hash, so the text itself is not kept. */
 export function answerKey(text: string): string {
@@ -33,21 +35,28 @@ export function answerKey(text: string): string {
 
 export function takeDelivery(voice: VoiceActivity, text: string): TakeDelivery {
   const fillers = countFillers(text);
+  const units = spokenUnits(text);
   return {
     key: answerKey(text),
     speakingMs: Math.round(voice.speakingMs),
     pausesMs: voice.pausesMs.map(Math.round),
-    units: spokenUnits(text),
+    units,
     fillers: fillers.count,
     fillerWords: fillers.words,
-    quiet: voice.quiet,
+    // Words were recognised but no voice stood out of the room: it was too quiet to be measured.
+    quiet: voice.quiet || (units > 0 && voice.speakingMs === 0),
   };
 }
 
-/** Units per minute of speaking time; null when too little was spoken to tell. */
+/** Units per minute of speaking time; null when too little was spoken to tell or the figure cannot be right. */
 export function paceOf(units: number, speakingMs: number): number | null {
-  return speakingMs < SHORTEST_PACED_MS || units === 0 ? null : Math.round((units * 60000) / speakingMs);
+  if (speakingMs < SHORTEST_PACED_MS || units === 0) return null;
+  const pace = Math.round((units * 60000) / speakingMs);
+  return pace < PLAUSIBLE_PACE.lowest || pace > PLAUSIBLE_PACE.highest ? null : pace;
 }
+
+/** A take's own pace; none for a quiet take, whose speaking time the room's noise may have swallowed. */
+export const takePace = (take: TakeDelivery): number | null => (take.quiet ? null : paceOf(take.units, take.speakingMs));
 
 export function paceBand(pace: number): PaceBand {
   return pace < PACE_SLOW_BELOW ? '偏慢' : pace > PACE_FAST_ABOVE ? '偏快' : '适中';
@@ -63,7 +72,7 @@ export const fillersPerHundred = (fillers: number, units: number): number => (un
 /** The quiet line under an answer: 语速 212 字/分 · 停顿 1 次（最长 2.4 秒）· 口头禅 2 次. */
 export function deliveryLine(take: TakeDelivery): string {
   const parts: string[] = [];
-  const pace = paceOf(take.units, take.speakingMs);
+  const pace = takePace(take);
   if (pace !== null) parts.push(`语速 ${pace} 字/分`);
   const pauses = take.pausesMs.length;
   parts.push(pauses > 0 ? `停顿 ${pauses} 次（最长 ${seconds(longestPause(take))} 秒）` : '停顿 0 次');

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { resample } from '../voice/wav';
 import { paceBand, paceOf, takeDelivery } from './measure';
-import { voiceActivity } from './voiceActivity';
+import { PAUSE_MS, voiceActivity } from './voiceActivity';
 
 // Real Mandarin speech from espeak-ng, with silences of known length put between the sentences.
 const SENTENCES = ['我在上一家公司负责前端性能优化', '把首屏时间从三秒降到了一点二秒', '这个项目让我学会了用数据说话', '后来我又带着团队重写了构建流程'];
@@ -50,7 +50,8 @@ function noise(level: number) {
 
 interface Take {
   samples: Float32Array;
-  speechSeconds: number;
+  /** The sentences' own length plus the hesitations between them (silences shorter than a pause). */
+  speakingSeconds: number;
 }
 
 /**
@@ -69,7 +70,8 @@ function buildTake(wordsPerMinute: number, gapsSeconds: number[], options: { noi
     parts.push(silence(index < gapsSeconds.length ? gapsSeconds[index] : 0.8));
   });
   const speechSeconds = clips.reduce((sum, clip) => sum + clip.samples.length / rate, 0);
-  return { samples: resample(parts, rate), speechSeconds };
+  const hesitations = gapsSeconds.slice(0, clips.length - 1).filter((gap) => gap < PAUSE_MS / 1000);
+  return { samples: resample(parts, rate), speakingSeconds: speechSeconds + hesitations.reduce((sum, gap) => sum + gap, 0) };
 }
 
 const GAPS = [1.8, 0.9, 2.6];
@@ -84,7 +86,7 @@ describe('a take of real speech', () => {
     const voice = voiceActivity(take.samples);
     expect(voice.pausesMs).toHaveLength(PAUSES_MS.length);
     voice.pausesMs.forEach((pause, index) => expect(Math.abs(pause - PAUSES_MS[index])).toBeLessThanOrEqual(150));
-    expect(Math.abs(voice.speakingMs / 1000 - take.speechSeconds) / take.speechSeconds).toBeLessThanOrEqual(0.1);
+    expect(Math.abs(voice.speakingMs / 1000 - take.speakingSeconds) / take.speakingSeconds).toBeLessThanOrEqual(0.1);
     const delivery = takeDelivery(voice, SPOKEN_TEXT);
     expect(paceBand(paceOf(delivery.units, delivery.speakingMs)!)).toBe(band);
     expect(voice.quiet).toBe(false);
@@ -110,6 +112,6 @@ describe('a take of real speech', () => {
     const voice = voiceActivity(take.samples);
     expect(voice.quiet).toBe(true);
     expect(voice.pausesMs).toHaveLength(PAUSES_MS.length);
-    expect(Math.abs(voice.speakingMs / 1000 - take.speechSeconds) / take.speechSeconds).toBeLessThanOrEqual(0.1);
+    expect(Math.abs(voice.speakingMs / 1000 - take.speakingSeconds) / take.speakingSeconds).toBeLessThanOrEqual(0.1);
   });
 });

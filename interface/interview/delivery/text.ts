@@ -1,11 +1,17 @@
 /** What the recognised text of an answer says about its delivery: how much was said, and the filler words. */
 
 const HAN = /\p{Script=Han}/gu;
-const LATIN_WORD = /[A-Za-z0-9]+(?:['’][A-Za-z]+)*/g;
+const DIGIT = /[0-9]/g;
+const LATIN_WORD = /[A-Za-z]+(?:['’][A-Za-z]+)*/g;
 
-/** Chinese characters plus Latin words (and numbers written in digits): the units of pace. */
+/**
+ * Chinese characters, Latin words and digits: the units of pace. A number is read out digit by digit
+ * or as about as many characters ("2026", "40"), and full-width letters and digits count as their
+ * ordinary forms.
+ */
 export function spokenUnits(text: string): number {
-  return (text.match(HAN)?.length ?? 0) + (text.match(LATIN_WORD)?.length ?? 0);
+  const plain = text.normalize('NFKC');
+  return (plain.match(HAN)?.length ?? 0) + (plain.match(DIGIT)?.length ?? 0) + (plain.match(LATIN_WORD)?.length ?? 0);
 }
 
 /** Interjections that are never part of another word: they count wherever they stand. */

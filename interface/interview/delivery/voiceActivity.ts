@@ -8,7 +8,7 @@ const FRAME_MS = (FRAME_SAMPLES / SAMPLE_RATE) * 1000;
 const VOICE_MARGIN_DB = 10;
 /** Below this nothing is voice, however quiet the room. */
 const ABSOLUTE_GATE_DB = -60;
-/** Gaps shorter than this are the flow of speech (between syllables, at commas) and count as speaking. */
+/** Gaps shorter than this are the flow of speech (between syllables, at commas) and join voiced frames into one part. */
 const BRIDGE_MS = 500;
 /** Voiced bursts shorter than this are clicks and knocks. */
 const SHORTEST_VOICE_MS = 100;
@@ -19,9 +19,11 @@ const QUIET_DB = -38;
 /** The floor follows a quieter room at once and a louder one over about a second. */
 const FLOOR_FALL = 0.3;
 const FLOOR_RISE = 0.02;
+/** The first two seconds read, from either end of a take, whose quietest frames give the floor to start from. */
+const FIRST_FLOOR_FRAMES = 100;
 
 export interface VoiceActivity {
-  /** Voiced time from the first voiced part to the last, short gaps included, pauses and longer gaps not. */
+  /** Time from the first voiced part to the end of the last, hesitations included, pauses not. */
   speakingMs: number;
   /** Lengths of the silences of at least 1.5 s between voiced parts, in order. */
   pausesMs: number[];
@@ -54,15 +56,17 @@ function percentile(values: Float64Array, share: number): number {
 }
 
 /**
- * Voiced frames against a noise floor that starts at the quietest tenth of the take's sounding frames
- * and then follows the room. Frames of (near) digital silence, which noise suppression and gaps in
- * synthetic audio give, say nothing about the room and leave the floor alone.
+ * Frames above a noise floor that follows the room, reading the take in one direction. The floor starts
+ * at the quietest tenth of the sounding frames of the first seconds read. Frames of (near) digital
+ * silence, which noise suppression and gaps in synthetic audio give, say nothing about the room and
+ * leave the floor alone.
  */
-function voicedFrames(levels: Float64Array): Uint8Array {
+function aboveFloor(levels: Float64Array, start: number, step: 1 | -1): Uint8Array {
   const voiced = new Uint8Array(levels.length);
-  const sounding = levels.filter((level) => level > DIGITAL_SILENCE_DB);
+  const opening = step === 1 ? levels.subarray(0, FIRST_FLOOR_FRAMES) : levels.subarray(Math.max(0, levels.length - FIRST_FLOOR_FRAMES));
+  const sounding = opening.filter((level) => level > DIGITAL_SILENCE_DB);
   let floor = sounding.length === 0 ? SILENT_DB : percentile(sounding, 0.1);
-  for (let frame = 0; frame < levels.length; frame += 1) {
+  for (let frame = start; frame >= 0 && frame < levels.length; frame += step) {
     const level = levels[frame];
     if (level <= DIGITAL_SILENCE_DB) continue;
     if (level > floor + VOICE_MARGIN_DB && level > ABSOLUTE_GATE_DB) {
@@ -72,6 +76,18 @@ function voicedFrames(levels: Float64Array): Uint8Array {
     }
   }
   return voiced;
+}
+
+/**
+ * Voiced frames: above the floor read forwards and read backwards. Noise that rises and stays (a fan,
+ * traffic) is louder than the floor in every later frame, so read forwards the floor never learns it;
+ * read backwards the same rise is a fall, which the floor follows at once. The other way round for
+ * noise that stops.
+ */
+function voicedFrames(levels: Float64Array): Uint8Array {
+  const forwards = aboveFloor(levels, 0, 1);
+  const backwards = aboveFloor(levels, levels.length - 1, -1);
+  return forwards.map((voiced, frame) => voiced & backwards[frame]);
 }
 
 /** Runs of voiced frames as [start, end) frame pairs, short gaps bridged and clicks dropped. */
@@ -103,8 +119,10 @@ export function voiceActivity(samples: Float32Array): VoiceActivity {
   parts.forEach(([start, end], index) => {
     speakingFrames += end - start;
     if (index === 0) return;
-    const gap = (start - parts[index - 1][1]) * FRAME_MS;
-    if (gap >= PAUSE_MS) pausesMs.push(gap);
+    const gapFrames = start - parts[index - 1][1];
+    // A hesitation shorter than a pause is still part of speaking the answer.
+    if (gapFrames * FRAME_MS >= PAUSE_MS) pausesMs.push(gapFrames * FRAME_MS);
+    else speakingFrames += gapFrames;
   });
   const voicedLevels = Float64Array.from(parts.flatMap(([start, end]) => Array.from(levels.subarray(start, end)).filter((_, index) => voiced[start + index] === 1)));
   const voiceLevelDb = voicedLevels.length === 0 ? -Infinity : percentile(voicedLevels, 0.9);
