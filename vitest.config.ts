@@ -2,7 +2,11 @@ import { configDefaults, defineConfig } from 'vitest/config';
 
 // Tests of the PostgreSQL deployment itself; the rest of the service's tests run on SQLite, and those
 // that reach the service over HTTP run once more on PostgreSQL.
-const POSTGRES_ONLY = ['local-service/src/testing/postgres.test.ts', 'local-service/src/instances.test.ts'];
+const POSTGRES_ONLY = [
+  'local-service/src/testing/postgres.test.ts',
+  'local-service/src/instances.test.ts',
+  'local-service/src/connection-loss.test.ts',
+];
 
 export default defineConfig({
   test: {

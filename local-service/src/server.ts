@@ -10,7 +10,7 @@ import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { acceptOnlyKnownHosts } from './http/hosts.ts';
-import { fail, type Failure } from './http/result.ts';
+import { fail, isFailure, type Failure } from './http/result.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
 import { signingSecret, tokenIssuer } from './http/tokens.ts';
 import { accountRoutes } from './routes/account.ts';
@@ -123,7 +123,8 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   });
 
   app.setErrorHandler((error, request, reply) => {
-    const failure = requestFailure(error as { statusCode?: number; code?: string });
+    // An error that carries its own answer (a lost database connection) is sent as it is.
+    const failure = isFailure(error) ? error : requestFailure(error as { statusCode?: number; code?: string });
     if (failure.status >= 500) ctx.log.error(`${request.method} ${request.url.split('?')[0]} failed`, error);
     return sendResult(reply, failure);
   });

@@ -32,7 +32,39 @@ export function numberedPlaceholders(text: string): string {
 
 type Queryable = pg.Pool | pg.PoolClient;
 
-const query = (on: Queryable, text: string, values: readonly SqlValue[] = []) => on.query(numberedPlaceholders(text), storable(values));
+/** SQLSTATE classes and codes of a server that went away or shut the session down. */
+const LOST_STATES = /^(08|57P0[1-3])/;
+const LOST_SOCKET = new Set(['ECONNREFUSED', 'ECONNRESET', 'EPIPE', 'ETIMEDOUT', 'ENOTCONN']);
+const LOST_MESSAGES = /Connection terminated|not queryable/i;
+
+/** The server ended the connection (a restart, `pg_terminate_backend`) or cannot be reached. */
+export function isConnectionLoss(error: unknown): boolean {
+  if (!(error instanceof Error)) return false;
+  const code = (error as { code?: unknown }).code;
+  if (typeof code === 'string' && (LOST_STATES.test(code) || LOST_SOCKET.has(code))) return true;
+  return LOST_MESSAGES.test(error.message);
+}
+
+/**
+ * A lost connection ends only the request that used it: it answers with this failure (it carries
+ * the answer's status and text), and the pool opens a new connection for the next request.
+ */
+export class DatabaseUnavailable extends Error {
+  readonly failure = true;
+  readonly status = 503;
+  readonly msg = '数据库连接中断，请稍后重试';
+
+  constructor(cause: unknown) {
+    super('数据库连接中断，请稍后重试', { cause });
+  }
+}
+
+const unavailableOnLoss = (error: unknown): never => {
+  throw isConnectionLoss(error) ? new DatabaseUnavailable(error) : error;
+};
+
+const query = (on: Queryable, text: string, values: readonly SqlValue[] = []) =>
+  on.query(numberedPlaceholders(text), storable(values)).catch(unavailableOnLoss);
 
 function statements(on: Queryable, live: () => void = () => undefined): Omit<Sql, 'together'> {
   return {
@@ -50,7 +82,7 @@ function statements(on: Queryable, live: () => void = () => undefined): Omit<Sql
     },
     script: async (text) => {
       live();
-      await on.query(text);
+      await on.query(text).catch(unavailableOnLoss);
     },
   };
 }
@@ -60,9 +92,15 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
   const pool = new pg.Pool({ connectionString: url, types });
   // A server that drops an idle connection must not take the service down with it.
   pool.on('error', (error) => log.error('PostgreSQL 连接中断', error));
+  // A connection lost while a request holds it is reported on the client, not the pool, and may be
+  // reported before the request has its hands on it; without a listener from the start that report
+  // would end the process. The request then closes the connection instead of handing it back.
+  const lost = new WeakMap<pg.PoolClient, Error>();
+  pool.on('connect', (client) => client.on('error', (error) => lost.set(client, error)));
 
   const together = async <T>(work: (tx: Sql) => Promise<T>): Promise<T> => {
-    const client = await pool.connect();
+    const client = await pool.connect().catch(unavailableOnLoss);
+    let broken: Error | undefined;
     let ended = false;
     const tx: Sql = {
       ...statements(client, () => {
@@ -70,11 +108,10 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
       }),
       together: (inner) => inner(tx),
     };
-    let broken: Error | undefined;
     try {
-      await client.query('BEGIN');
+      await client.query('BEGIN').catch(unavailableOnLoss);
       const result = await work(tx);
-      await client.query('COMMIT');
+      await client.query('COMMIT').catch(unavailableOnLoss);
       return result;
     } catch (error) {
       await client.query('ROLLBACK').catch((rollback: Error) => {
@@ -83,8 +120,8 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
       throw error;
     } finally {
       ended = true;
-      // A connection that could not roll back is closed rather than handed to the next request.
-      client.release(broken);
+      // A connection that was lost or could not roll back is closed rather than handed to the next request.
+      client.release(lost.get(client) ?? broken);
     }
   };
 
@@ -93,7 +130,9 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
     await migrate(db);
   } catch (error) {
     await pool.end().catch(() => undefined);
-    const reason = error instanceof Error ? error.message : String(error);
+    // At start the server's own reason (refused, wrong password, …) says more than a lost connection.
+    const cause = error instanceof DatabaseUnavailable ? error.cause : error;
+    const reason = cause instanceof Error ? cause.message : String(cause);
     throw new Error(`无法打开 PostgreSQL 数据库 ${maskedDatabaseUrl(url)}（${reason}）`);
   }
   return db;
