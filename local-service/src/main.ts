@@ -1,7 +1,6 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { configFromEnv, maskedDatabaseUrl } from './config.ts';
-import { warmPdfReader } from './files/pdf-text.ts';
 import { consoleLog } from './log.ts';
 import { buildApp } from './server.ts';
 
@@ -26,7 +25,6 @@ async function main(): Promise<void> {
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
   const address = await app.listen({ port: config.port, host: config.host });
-  warmPdfReader();
   const storage = config.databaseUrl ? `数据库 ${maskedDatabaseUrl(config.databaseUrl)}，文件目录 ${config.filesDir}` : `数据目录 ${config.dataDir}`;
   consoleLog.info(`知行岛本地服务已启动：${address}/  (API ${address}/api/app/，${storage}${config.dev ? '，开发接口已开启' : ''})`);
   const { recognizer, voice } = config.speech;

@@ -22,12 +22,16 @@ async function pageText(page: TextPage): Promise<string> {
   return strings.join(' ');
 }
 
-export async function documentText(document: TextDocument, pageLimit: number): Promise<string> {
+/** The text of the first pages; with a character limit, pages after the one that reaches it are not read. */
+export async function documentText(document: TextDocument, pageLimit: number, charLimit = Infinity): Promise<string> {
   const pages: string[] = [];
-  for (let number = 1; number <= Math.min(document.numPages, pageLimit); number += 1) {
+  let length = 0;
+  for (let number = 1; number <= Math.min(document.numPages, pageLimit) && length < charLimit; number += 1) {
     const page = await document.getPage(number);
-    pages.push(await pageText(page));
+    const text = await pageText(page);
+    pages.push(text);
     page.cleanup();
+    length += text.length + 1;
   }
   return pages.join('\n');
 }

@@ -1,8 +1,10 @@
 // Resumes as users send them: HTML printed to PDF by Chromium, read with pdf.js as the page reads it
 // (a page's items joined by spaces: one long line per page).
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { JobRecord, ResumeAnalysisReport, ResumeProfile, ResumeRecord } from '../../../interface/service/records.ts';
 import { pdfText } from '../files/pdf-text.ts';
 import { printToPdf } from '../testing/print-pdf.ts';
@@ -49,14 +51,20 @@ const LAYOUTS: Array<[string, Partial<Record<keyof ResumeProfile, unknown>>]> = 
 describe('resumes printed to PDF by Chromium', () => {
   const pdfs = new Map<string, Buffer>();
   const texts = new Map<string, string>();
+  const printed = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-printed-'));
 
   beforeAll(async () => {
     await Promise.all(LAYOUTS.map(async ([file]) => {
       const pdf = await printToPdf(path.join(folder, file));
       pdfs.set(file, pdf);
-      texts.set(file, await pdfText(pdf));
+      const stored = path.join(printed, `${file}.pdf`);
+      fs.writeFileSync(stored, pdf);
+      const text = await pdfText(stored);
+      if (typeof text !== 'string') throw new Error(text.msg);
+      texts.set(file, text);
     }));
   }, 180_000);
+  afterAll(() => fs.rmSync(printed, { recursive: true, force: true }));
 
   it.each(LAYOUTS)('smart-fill reads %s', (file, expected) => {
     const text = texts.get(file)!;

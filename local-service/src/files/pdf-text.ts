@@ -1,41 +1,38 @@
-import { documentText } from '../../../interface/resumes/files/pageText.ts';
+import { Worker } from 'node:worker_threads';
+import { fail, type Failure } from '../http/result.ts';
+import type { ReaderInput } from './pdf-text-reader.ts';
 
 const MAX_PAGES = 30;
 const TIME_LIMIT_MS = 15000;
+const READER = new URL('./pdf-text-reader.mjs', import.meta.url);
 
-/**
- * Text of the first 30 pages of a PDF, read as the page reads it. A PDF that cannot be read
- * (corrupt, encrypted, no text layer) gives empty text: the upload itself stays valid.
- */
-const loadReader = () => import('pdfjs-dist/legacy/build/pdf.mjs');
+export const PDF_READ_TIMED_OUT = fail(422, '简历 PDF 内容过多，读取超时，请精简后重新上传');
 
-/** Loads the PDF reader ahead of the first upload, which would otherwise wait for it. */
-export function warmPdfReader(): void {
-  loadReader().catch(() => undefined);
+export interface PdfTextOptions {
+  /** Longest text kept; reading stops after the page that reaches it. */
+  maxChars?: number;
+  timeLimitMs?: number;
 }
 
-export async function pdfText(bytes: Buffer): Promise<string> {
-  const pdfjs = await loadReader();
-  const task = pdfjs.getDocument({
-    data: new Uint8Array(bytes),
-    isEvalSupported: false,
-    disableFontFace: true,
-    useSystemFonts: false,
-    stopAtErrors: false,
-    verbosity: 0,
+/**
+ * Text of the first 30 pages of a stored PDF, read as the page reads it. A PDF that cannot be read
+ * (corrupt, encrypted, no text layer) gives empty text: the upload itself stays valid. The file is
+ * read and parsed in a thread of its own, so a heavy one never holds other requests, and that thread
+ * is ended when the time runs out.
+ */
+export function pdfText(file: string, { maxChars = Infinity, timeLimitMs = TIME_LIMIT_MS }: PdfTextOptions = {}): Promise<string | Failure> {
+  const input: ReaderInput = { file, pageLimit: MAX_PAGES, maxChars };
+  const worker = new Worker(READER, { workerData: input, execArgv: [] });
+  return new Promise((resolve) => {
+    const finish = (outcome: string | Failure) => {
+      clearTimeout(timer);
+      worker.removeAllListeners();
+      void worker.terminate();
+      resolve(outcome);
+    };
+    const timer = setTimeout(() => finish(PDF_READ_TIMED_OUT), timeLimitMs);
+    worker.once('message', (text: string) => finish(text));
+    worker.once('error', () => finish(''));
+    worker.once('exit', () => finish(''));
   });
-  let timer: NodeJS.Timeout | undefined;
-  const timeout = new Promise<string>((resolve) => {
-    timer = setTimeout(() => resolve(''), TIME_LIMIT_MS);
-  });
-  const read = (async () => {
-    const document = await task.promise;
-    return (await documentText(document, MAX_PAGES)).trim();
-  })().catch(() => '');
-  try {
-    return await Promise.race([read, timeout]);
-  } finally {
-    clearTimeout(timer);
-    await task.destroy().catch(() => undefined);
-  }
 }

@@ -100,8 +100,13 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       // Files live under a random name; their address carries a separate random token.
       const token = randomBytes(16).toString('hex');
       const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
-      await fs.writeFile(path.join(ctx.filesDir, fileName), upload.bytes, { mode: 0o600 });
-      const parsedText = declared === 'pdf' ? await pdfText(upload.bytes) : OCR_PENDING;
+      const filePath = path.join(ctx.filesDir, fileName);
+      await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
+      const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_MAX }) : OCR_PENDING;
+      if (isFailure(parsedText)) {
+        await fs.rm(filePath, { force: true });
+        return parsedText;
+      }
       const { record, replaced } = await resumes.replaceFile(
         user.id,
         { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },

@@ -10,17 +10,24 @@ export function textPdf(lines: string[]): Buffer {
     `<< /Length ${Buffer.byteLength(stream)} >>\nstream\n${stream}\nendstream`,
     '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
   ];
-  let body = '%PDF-1.4\n';
+  return pdfOfObjects(objects);
+}
+
+/** A PDF of these objects, numbered from 1 (the first is the catalog), with its cross-reference table. */
+export function pdfOfObjects(objects: readonly string[]): Buffer {
+  const parts = ['%PDF-1.4\n'];
   const offsets: number[] = [];
+  let offset = parts[0]!.length;
   objects.forEach((object, index) => {
-    offsets.push(Buffer.byteLength(body));
-    body += `${index + 1} 0 obj\n${object}\nendobj\n`;
+    const part = `${index + 1} 0 obj\n${object}\nendobj\n`;
+    offsets.push(offset);
+    parts.push(part);
+    offset += Buffer.byteLength(part, 'latin1');
   });
-  const xref = Buffer.byteLength(body);
-  body += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
-  body += offsets.map((offset) => `${String(offset).padStart(10, '0')} 00000 n \n`).join('');
-  body += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
-  return Buffer.from(body, 'latin1');
+  parts.push(`xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`);
+  parts.push(...offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`));
+  parts.push(`trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${offset}\n%%EOF\n`);
+  return Buffer.from(parts.join(''), 'latin1');
 }
 
 export const PNG_BYTES = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]);

@@ -1,0 +1,11 @@
+// Entry of the PDF reader's worker thread. A worker starts without the TypeScript loader of the thread
+// that made it (vitest's in tests), so it registers tsx for itself; pdf.js and its parsing half are
+// loaded before that, natively, since through the loader their large files take seconds to load.
+import * as pdfjsWorker from 'pdfjs-dist/legacy/build/pdf.worker.mjs';
+import 'pdfjs-dist/legacy/build/pdf.mjs';
+import { register } from 'tsx/esm/api';
+
+// pdf.js parses in this thread with the handler found here rather than loading it again.
+globalThis.pdfjsWorker = pdfjsWorker;
+register();
+await import('./pdf-text-reader.ts');

@@ -1,0 +1,56 @@
+// A heavy PDF read by the running service while another user keeps asking for their job list: the
+// longest wait of the other user's requests, for a file of the size that once held everyone for 18 s
+// and for one whose reading runs out of time; and what reading costs a small PDF.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pdfText } from '../local-service/src/files/pdf-text.ts';
+import { spawnService, started } from '../local-service/src/testing/child-service.ts';
+import { textPdf } from '../local-service/src/testing/fixtures.ts';
+import { heavyPdf } from '../local-service/src/testing/heavy-pdf.ts';
+import { othersWhileUploading } from '../local-service/src/testing/pdf-isolation.ts';
+import { signIn } from '../local-service/src/testing/write-stream.ts';
+
+const BUDGET_MS = 200;
+const PAGES = 30;
+const PAGE_BYTES = 650 * 1024;
+const SMALL_ROUNDS = 5;
+
+const quantile = (values: number[], q: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))]!;
+const median = (values: number[]) => quantile(values, 0.5);
+
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-bench-pdf-'));
+const service = await spawnService(dir);
+if (!started(service)) throw new Error(`service did not start: ${service.output}`);
+try {
+  const [uploader, other] = await Promise.all([signIn(service.base, '13700009001'), signIn(service.base, '13700009002')]);
+  const cases = [
+    { label: 'text on every page (kept to 200,000 characters)', pdf: heavyPdf(PAGES, PAGE_BYTES) },
+    { label: 'words below the page (no text, read until the time limit)', pdf: heavyPdf(PAGES, PAGE_BYTES, { onPage: false }) },
+  ];
+  let worst = 0;
+  for (const { label, pdf } of cases) {
+    const run = await othersWhileUploading(service.base, uploader, other, pdf);
+    const outcome = run.upload.code === 2000 ? `${run.upload.data!.parsed_text.length} characters kept` : `refused: ${run.upload.msg}`;
+    const longest = Math.max(...run.others);
+    worst = Math.max(worst, longest);
+    console.log(
+      `heavy PDF, ${PAGES} pages, ${(pdf.length / 1e6).toFixed(1)} MB, ${label}: upload answered in ${(run.uploadMs / 1000).toFixed(1)} s, ${outcome}; ` +
+        `meanwhile ${run.others.length} requests of another user, p50 ${median(run.others).toFixed(0)} ms, p99 ${quantile(run.others, 0.99).toFixed(0)} ms, max ${longest.toFixed(0)} ms`,
+    );
+  }
+  console.log(`other users' requests answered in ${worst.toFixed(0)} ms at most while a heavy PDF is read (budget < ${BUDGET_MS} ms)`);
+
+  const small = path.join(dir, 'small.pdf');
+  fs.writeFileSync(small, textPdf(['Zhang San', 'Frontend engineer']));
+  const times: number[] = [];
+  for (let round = 0; round < SMALL_ROUNDS; round += 1) {
+    const start = performance.now();
+    await pdfText(small);
+    times.push(performance.now() - start);
+  }
+  console.log(`one-page PDF read in its own thread, start of the thread included: median of ${SMALL_ROUNDS} ${median(times).toFixed(0)} ms`);
+} finally {
+  await service.kill();
+  fs.rmSync(dir, { recursive: true, force: true });
+}
