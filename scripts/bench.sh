@@ -141,6 +141,7 @@ npx tsx scripts/bench-delivery.mts
 
 echo "==> resume PDF reading"
 npx tsx scripts/bench-pdf.mts
+npx tsx scripts/bench-pdf-isolation.mts
 
 echo "==> global search"
 npx tsx scripts/bench-search.mts
