@@ -12,7 +12,7 @@ type Topic = 'intro' | 'project' | 'weakness' | 'motivation' | 'salary' | 'plan'
 function topicOf(question: string): Topic {
   if (/自我介绍|介绍一下(你)?自己/.test(question)) return 'intro';
   if (/缺点|不足|短板|失败/.test(question)) return 'weakness';
-  if (/为什么.*(选择|加入|应聘|离职|跳槽)|离职原因|求职动机/.test(question)) return 'motivation';
+  if (/为什么.{0,40}(选择|加入|应聘|离职|跳槽)|离职原因|求职动机/.test(question)) return 'motivation';
   if (/薪资|薪酬|期望工资|待遇/.test(question)) return 'salary';
   if (/规划|未来|三年|五年/.test(question)) return 'plan';
   if (/冲突|分歧|压力|困难|挑战/.test(question)) return 'conflict';

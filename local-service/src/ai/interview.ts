@@ -1,5 +1,5 @@
 import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../interface/service/records.ts';
-import { actionMarks, clamp, clause, containsWord, excerpt, hasNumbers, jdSkills, structureMarks } from './text.ts';
+import { actionMarks, clamp, clause, containsWord, excerpt, hasNumbers, jdSkills, readable, structureMarks } from './text.ts';
 
 export interface InterviewerScript {
   plan: string[];
@@ -89,7 +89,7 @@ export function reviewInterview(job: JobRecord | null, transcript: TranscriptMes
       },
     };
   }
-  const all = answers.join('\n');
+  const all = readable(answers.join('\n'));
   const averageLength = all.length / answers.length;
   const keywords = jobKeywords(job);
   const covered = keywords.filter((word) => containsWord(all, word));

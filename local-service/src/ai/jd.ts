@@ -1,5 +1,5 @@
 import type { RecognizedJd } from '../../../interface/service/records.ts';
-import { clause, excerpt, jdSkills, lines, stripMarker } from './text.ts';
+import { clause, excerpt, jdSkills, lines, readable, stripMarker } from './text.ts';
 
 export interface JobText {
   title: string;
@@ -69,10 +69,13 @@ const SALARY_OPTIONS: Array<[string, number, number]> = [
   ['50K以上', 50, Infinity],
 ];
 
+// A figure is read from its first digit, so a long run of digits is read once, not from each of them.
+const SALARY_RANGE = /(?<!\d)(\d+(?:\.\d+)?)\s*(?:([kK千万wW])\s*)?[-–—~～至到]\s*(\d+(?:\.\d+)?)\s*([kK千万wW])(?:\s*[·xX*]\s*(\d{2})\s*薪)?/;
+
 /** A salary text mapped onto the salary options where its range fits one, else as written. */
 export function recognizeSalary(text: string): string {
   if (/面议/.test(text)) return '薪资面议';
-  const range = /(\d+(?:\.\d+)?)\s*([kK千万wW])?\s*[-–—~～至到]\s*(\d+(?:\.\d+)?)\s*([kK千万wW])(?:\s*[·xX*]\s*(\d{2})\s*薪)?/.exec(text);
+  const range = SALARY_RANGE.exec(text);
   if (!range) return '';
   const unit = (symbol: string | undefined) => (symbol && /[万wW]/.test(symbol) ? 10 : 1);
   const low = Number(range[1]) * unit(range[2] ?? range[4]);
@@ -104,7 +107,8 @@ const recognizeTitle = (text: string): string => {
   const labelledTitle = labelled(text, '岗位名称|职位名称|招聘岗位|职位|岗位');
   if (labelledTitle && labelledTitle.length <= 30) return labelledTitle;
   const first = lines(text)[0] ?? '';
-  const cleaned = first.replace(/[（(【\[].*?[）)】\]]/g, '').replace(/\s*\d.*$/, '').trim();
+  // A bracket closes within a short distance; the line is cut at its first figure.
+  const cleaned = first.replace(/[（(【\[].{0,60}?[）)】\]]/g, '').replace(/\d[^]*$/, '').trim();
   return cleaned.length >= 2 && cleaned.length <= 20 && !RESPONSIBILITY_HEADS.test(cleaned) ? cleaned : '';
 };
 
@@ -121,8 +125,14 @@ export const recognizeCity = (text: string): string => {
   return CITIES.find((city) => source.includes(city)) ?? '';
 };
 
+// Spaces before a line break go from where their run starts, so a long run is read once.
+const LINE_END_SPACES = /(?<![ \t])[ \t]+\n/g;
+
+/** A JD as stored: Unix line breaks, no spaces at line ends, no blank ends. */
+export const normalizeJd = (text: string): string => text.replace(/\r\n?/g, '\n').replace(LINE_END_SPACES, '\n').trim();
+
 export function recognizeJd(text: string): RecognizedJd {
-  const normalized = text.replace(/\r\n?/g, '\n').replace(/[ \t]+\n/g, '\n').trim();
+  const normalized = normalizeJd(readable(text));
   const { responsibilities, requirements } = sections(normalized);
   return {
     title: recognizeTitle(normalized),
@@ -140,9 +150,10 @@ export function recognizeJd(text: string): RecognizedJd {
 
 /** The AI fields of a saved job, derived from its JD. */
 export function breakDownJd(job: JobText): JdBreakdown {
-  const { responsibilities, requirements } = sections(job.jd_text);
-  const skills = jdSkills(`${job.title}\n${job.jd_text}`).slice(0, 15);
-  const city = recognizeCity(job.jd_text);
+  const jd = readable(job.jd_text);
+  const { responsibilities, requirements } = sections(jd);
+  const skills = jdSkills(`${job.title}\n${jd}`).slice(0, 15);
+  const city = recognizeCity(jd);
   const parts = [`「${job.title.trim() || '该岗位'}」${job.company.trim() ? `是${job.company.trim()}` : ''}${city ? `位于${city}` : ''}的招聘岗位`];
   if (responsibilities.length) parts.push(`主要负责${responsibilities.slice(0, 2).map((item) => excerpt(item, 30)).join('；')}`);
   if (requirements.length) parts.push(`要求${requirements.slice(0, 2).map((item) => excerpt(item, 30)).join('；')}`);

@@ -1,6 +1,6 @@
 import type { JobRecord, MatchResult, StoredProfile } from '../../../interface/service/records.ts';
 import { completeness, entries, profileText, textOf } from './profile.ts';
-import { clamp, containsWord, hasNumbers, jdSkills } from './text.ts';
+import { clamp, containsWord, hasNumbers, jdSkills, readable } from './text.ts';
 
 /** The words a JD is matched on: its skills, and skills found in its text and requirements. */
 function jdKeywords(job: JobRecord): string[] {
@@ -12,7 +12,7 @@ const EDUCATION_RANK: Array<[RegExp, number]> = [[/博士/, 4], [/硕士|研究�
 const rank = (text: string) => EDUCATION_RANK.find(([pattern]) => pattern.test(text))?.[1] ?? 0;
 
 export function matchJob(job: JobRecord, profile: StoredProfile): { score: number; result: MatchResult } {
-  const text = profileText(profile);
+  const text = readable(profileText(profile));
   const keywords = jdKeywords(job);
   const covered = keywords.filter((word) => containsWord(text, word));
   const missing = keywords.filter((word) => !covered.includes(word));

@@ -2,7 +2,7 @@ import { randomUUID } from 'node:crypto';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
 import { completeness, entries, profileText, textOf } from './profile.ts';
 import { withIdeographs } from './radicals.ts';
-import { actionMarks, clamp, findSkills, hasNumbers } from './text.ts';
+import { actionMarks, clamp, findSkills, hasNumbers, readable, trailing } from './text.ts';
 
 type Section = 'education' | 'work' | 'internship' | 'projects' | 'skills' | 'honors' | 'summary' | 'basic';
 
@@ -21,13 +21,15 @@ const HEADINGS = new Map(HEADING_WORDS.flatMap(([section, words]) => words.map((
 const LONG_HEADINGS = [...HEADINGS.keys()].filter((word) => word.length >= 4).join('|');
 const HEADING_IN_LINE = new RegExp(`(?<=^|\\s)(${LONG_HEADINGS})(?:\\s*[:：]\\s*|\\s+)(?=\\S)`, 'g');
 
-const DATE = String.raw`(\d{4})\s*[年./-]\s*(\d{1,2})\s*月?`;
+const DATE = String.raw`(\d{4})\s*[年./-]\s*(\d{1,2})(?:\s*月)?`;
 const RANGE = new RegExp(`${DATE}\\s*(?:[-–—‒−―－﹣~～至到]+)\\s*(?:${DATE}|(至今|现在|今))`);
 
 const iso = (year: string, month: string) => `${year}-${month.padStart(2, '0')}-01`;
 
+const LATIN_TAIL = trailing('A-Za-z&');
+
 const headingOf = (line: string): Section | null =>
-  HEADINGS.get(line.replace(/[【】\[\]：:|｜#*\s]/g, '').replace(/[A-Za-z&]+$/, '')) ?? null;
+  HEADINGS.get(line.replace(/[【】\[\]：:|｜#*\s]/g, '').replace(LATIN_TAIL, '')) ?? null;
 
 /**
  * Lines of resume text, typed or read from a PDF. pdf.js text holds a page in one line; an item that
@@ -116,10 +118,15 @@ const LABELS = new Set(['姓名', '性别', '年龄', '民族', '籍贯', '电�
   '期望薪酬', '薪资要求', '政治面貌', '现居', '学历', ...HEADINGS.keys()]);
 
 const MOBILE = /(?<!\d)(?:\+?86[\s-]?)?(1[3-9]\d)[\s-]?(\d{4})[\s-]?(\d{4})(?!\d)/;
+// An address starts where a run of its characters starts, so a long run without "@" is read once.
+const EMAIL = /(?<![\w.+-])[\w.+-]+@[\w-]+(?:\.[\w-]+)+/;
+const gender = (word: string) => new RegExp(`性别\\s*(?:[:：]\\s*)?${word}|(?:^|[\\s|｜,，])${word}(?:[\\s|｜,，]|$)`, 'm');
+const MALE = gender('男');
+const FEMALE = gender('女');
 
 /** A resume profile read from resume text by rules. */
 export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
-  const all = resumeLines(text);
+  const all = resumeLines(readable(text));
   const flat = all.join('\n');
   const blocks = new Map<Section, string[]>();
   let section: Section = 'basic';
@@ -129,7 +136,9 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
       section = heading;
       continue;
     }
-    blocks.set(section, [...(blocks.get(section) ?? []), line]);
+    const block = blocks.get(section);
+    if (block) block.push(line);
+    else blocks.set(section, [line]);
   }
   // "姓名：张三", or a table's cells "姓名 张三"; a neighbouring label is no value.
   const labelled = (labels: string): string => {
@@ -154,8 +163,8 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
   return {
     name,
     mobile: mobile ? mobile.slice(1, 4).join('') : fallbackMobile,
-    email: /[\w.+-]+@[\w-]+(?:\.[\w-]+)+/.exec(flat)?.[0] ?? '',
-    gender: /性别\s*[:：]?\s*男|(?:^|[\s|｜,，])男(?:[\s|｜,，]|$)/m.test(flat) ? '男' : /性别\s*[:：]?\s*女|(?:^|[\s|｜,，])女(?:[\s|｜,，]|$)/m.test(flat) ? '女' : '',
+    email: EMAIL.exec(flat)?.[0] ?? '',
+    gender: MALE.test(flat) ? '男' : FEMALE.test(flat) ? '女' : '',
     birthdate: birth ? `${birth[1]}-${birth[2].padStart(2, '0')}-${(birth[3] ?? '1').padStart(2, '0')}` : '',
     work_years: '',
     avatar: '',
@@ -188,11 +197,11 @@ function storedProfile(text: string): StoredProfile | null {
 /** The report of AI resume analysis; the text is the JSON of the stored profile, or plain resume text. */
 export function analyzeResume(text: string): ResumeAnalysisReport {
   const profile: StoredProfile = storedProfile(text) ?? { ...smartFill(text) };
-  const body = profileText(profile);
+  const body = readable(profileText(profile));
   const complete = completeness(profile);
   const work = entries(profile, 'work_entries', 'work', 'experience');
   const projects = entries(profile, 'project_entries', 'projects');
-  const details = [...work, ...projects].map((item) => item.content).join('\n');
+  const details = readable([...work, ...projects].map((item) => item.content).join('\n'));
   const quantified = hasNumbers(details);
   const actions = actionMarks(body);
   const skills = findSkills(body);
@@ -237,15 +246,17 @@ const WEAK_OPENINGS: Array<[RegExp, string]> = [
 ];
 
 /** Rewrites one field's text: one point a line, a strong verb first, a full stop at the end. */
+const POINT_END = trailing('。；;，,\\s');
+
 export function optimizeText(text: string): string {
-  const points = text
+  const points = readable(text)
     .replace(/\r\n?/g, '\n')
     .split(/\n|(?<=[。；;])/)
     .map((line) => line.replace(/^(?:[-*•·]|\d+[.、)）])\s*/, '').trim())
     .filter(Boolean);
   return points
     .map((point) => {
-      let line = point.replace(/[。；;，,\s]+$/, '');
+      let line = point.replace(POINT_END, '');
       for (const [pattern, replacement] of WEAK_OPENINGS) {
         if (pattern.test(line)) {
           line = line.replace(pattern, replacement);

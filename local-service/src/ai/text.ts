@@ -1,5 +1,10 @@
 // Text helpers of the rule-based analyses.
 
+/** The most text a rule reads (as much as a resume's text may hold); the rest of a longer text is not read. */
+export const TEXT_LIMIT = 200_000;
+
+export const readable = (text: string): string => (text.length > TEXT_LIMIT ? text.slice(0, TEXT_LIMIT) : text);
+
 /** Skill words recognised in job descriptions and resumes (matched case-insensitively). */
 const SKILL_WORDS = [
   'Java', 'Python', 'Go', 'Golang', 'C++', 'C#', 'JavaScript', 'TypeScript', 'React', 'Vue', 'Angular', 'Node.js',
@@ -34,9 +39,12 @@ export function findSkills(text: string): string[] {
 // The people a job works with ("与产品、设计、后端协作", "配合测试同学") are no skills it asks for.
 const TEAM = '(?:产品|设计|后端|前端|测试|运营|算法|数据|运维|研发|开发|市场|销售|业务|交互|视觉|技术|客服|UI|UX|QA)';
 const PEOPLE = '(?:经理|工程师|师|团队|同学|同事|部门|人员)';
-const teams = (people: string) => `${TEAM}${people}(?:\\s*(?:、|，|,|/|和|及|以及|与)\\s*${TEAM}${people})*\\s*等?(?:团队|部门)?`;
+// Gaps and lists are bounded: a match tried at every "和" of a long text must not read to its end.
+const GAP = '\\s{0,4}';
+const teams = (people: string) =>
+  `${TEAM}${people}(?:${GAP}(?:、|，|,|/|和|及|以及|与)${GAP}${TEAM}${people}){0,11}${GAP}等?(?:团队|部门)?`;
 const COLLABORATORS = new RegExp(
-  `(?:与|和|跟|同)\\s*${teams(`${PEOPLE}?`)}\\s*(?:紧密|密切|高效)?(?:协作|合作|配合|沟通|对接|协同|联调)|(?:配合|协同|协助)\\s*${teams(PEOPLE)}`,
+  `(?:与|和|跟|同)${GAP}${teams(`${PEOPLE}?`)}${GAP}(?:紧密|密切|高效)?(?:协作|合作|配合|沟通|对接|协同|联调)|(?:配合|协同|协助)${GAP}${teams(PEOPLE)}`,
   'g',
 );
 
@@ -79,8 +87,16 @@ export const structureMarks = (text: string): number => STRUCTURE_WORDS.filter((
 const ACTION_WORDS = ['负责', '主导', '设计', '实现', '优化', '推动', '搭建', '协调', '完成', '提升', '降低', '分析', '带领', '落地', '上线'];
 export const actionMarks = (text: string): number => ACTION_WORDS.filter((word) => text.includes(word)).length;
 
+/**
+ * A pattern for a run of these characters at the end of a text. It is tried only where such a run
+ * starts, so a long run inside the text is read once, not once for each of its characters.
+ */
+export const trailing = (characters: string): RegExp => new RegExp(`(?<![${characters}])[${characters}]+$`);
+
+const CLAUSE_END = trailing('\\s；;，,。.、：:！!？?');
+
 /** A clause without the punctuation that ends it in a list ("熟悉 React；" → "熟悉 React"). */
-export const clause = (text: string): string => text.replace(/[\s；;，,。.、：:！!？?]+$/, '');
+export const clause = (text: string): string => text.replace(CLAUSE_END, '');
 
 /** A short excerpt for quoting a user's text back. */
 export const excerpt = (text: string, length = 24): string => {

@@ -4,7 +4,7 @@ import type { RecognizedJd } from '../../../../interface/service/records.ts';
 import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../../../interface/jobs/options.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
-import { recognizeExperience, recognizeSalary, type JdBreakdown, type JobText } from '../jd.ts';
+import { normalizeJd, recognizeExperience, recognizeSalary, type JdBreakdown, type JobText } from '../jd.ts';
 import type { ModelClient } from './client.ts';
 import { block, systemPrompt, userMessage } from './prompt.ts';
 
@@ -42,7 +42,7 @@ const recognizeOperation = {
 };
 
 export async function recognizeJd(client: ModelClient, text: string, call: AiCall): Promise<RecognizedJd | Failure> {
-  const normalized = text.replace(/\r\n?/g, '\n').replace(/[ \t]+\n/g, '\n').trim();
+  const normalized = normalizeJd(text);
   const answer = await client.ask(recognizeOperation, userMessage([block('招聘信息', normalized)]), call);
   if (isFailure(answer)) return answer;
   return {
