@@ -43,3 +43,45 @@ test('a question practised three times shows each try, newest first, with its ch
   await dialog.locator('.practice-compare').scrollIntoViewIfNeeded();
   await page.screenshot({ path: 'test-results/screens/practice-history.png' });
 });
+
+test('a full storage still shows the analysis that was paid for, with a quiet note that it was not kept', async ({ page, request, mobile }) => {
+  const token = await apiSignIn(request, mobile);
+  const job = await api<{ id: number }>(request, token, 'POST', 'jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责前端性能优化。' });
+  await api(request, token, 'POST', 'questions/', { job: job.id, category: 'predicted', importance: 1, content: '如何排查页面性能问题？', answer_guide: '' });
+  await signIn(page, mobile);
+  await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: 'AI 面试题' }).click();
+  await page.locator('.question-row').first().click();
+  const dialog = page.getByRole('dialog');
+  await dialog.getByRole('textbox', { name: '我的回答' }).fill(ANSWERS[1]);
+
+  const prompts: string[] = [];
+  page.on('dialog', (prompt) => {
+    prompts.push(prompt.message());
+    void prompt.dismiss();
+  });
+  // Whatever else the page keeps, the storage takes nothing more.
+  const refused = await page.evaluate(() => {
+    const block = 'x'.repeat(256 * 1024);
+    let size = block.length;
+    for (let i = 0; size > 0; i += 1) {
+      try {
+        localStorage.setItem(`filler.${i}`, block.slice(0, size));
+      } catch {
+        size = Math.floor(size / 2);
+      }
+    }
+    try {
+      localStorage.setItem('filler.probe', 'x'.repeat(64));
+      return false;
+    } catch (error) {
+      return (error as DOMException).name === 'QuotaExceededError';
+    }
+  });
+  expect(refused).toBe(true);
+
+  await dialog.getByRole('button', { name: '分析我的回答' }).click();
+  await expect(dialog.getByRole('heading', { name: /^回答分析 · \d+ 分$/ })).toBeVisible();
+  await expect(dialog.getByText('本机存储空间已满，本次分析未记入历次练习')).toBeVisible();
+  await expect(dialog.locator('.practice-history-entry')).toHaveCount(0);
+  expect(prompts).toEqual([]);
+});

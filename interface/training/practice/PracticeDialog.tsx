@@ -25,6 +25,8 @@ interface PracticeDialogProps {
   reload: () => Promise<void>;
 }
 
+const HISTORY_FULL = '本机存储空间已满，本次分析未记入历次练习';
+
 function asAnalysis(value: unknown): AnswerAnalysis {
   return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as AnswerAnalysis) : {};
 }
@@ -37,6 +39,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   const [state, dispatch] = useReducer(practiceReducer, question, (record) => openPractice(record, readCachedAnalysis(record.id)));
   const [favoriteBusy, setFavoriteBusy] = useState(false);
   const [attempts, setAttempts] = useState(() => practiceAttempts(question.id));
+  const [historyFull, setHistoryFull] = useState(false);
   const base = `questions/${encodeURIComponent(String(question.id))}/`;
 
   async function run(action: PracticeAction, work: () => Promise<void>) {
@@ -59,9 +62,12 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   const analyse = () =>
     run('analysis', async () => {
       const analysis = asAnalysis(await post<unknown>(`${base}analyze-answer/`, { answer: state.answer }));
-      writeCachedAnalysis(question.id, analysis);
-      setAttempts(recordAttempt(question.id, state.answer, analysis));
+      // The analysis is paid for: it is shown whatever happens to keeping it on this machine.
       dispatch({ type: 'analysed', analysis });
+      const cached = writeCachedAnalysis(question.id, analysis);
+      const recorded = recordAttempt(question.id, state.answer, analysis);
+      setAttempts(recorded.attempts);
+      setHistoryFull(!cached || !recorded.saved);
     });
 
   const save = () =>
@@ -172,6 +178,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
           ) : null}
         </DetailSection>
       ) : null}
+      {historyFull ? <p className="muted">{HISTORY_FULL}</p> : null}
       {attempts.length > 0 ? <PracticeHistory entries={historyEntries(attempts)} answer={state.answer} /> : null}
     </Modal>
   );

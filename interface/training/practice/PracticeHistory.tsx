@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { BulletList, DetailSection, Markdown } from '../../shell/widgets';
-import { formatDateTime } from '../../shell/widgets/text';
-import { scoreText, type HistoryEntry } from './history';
+import { attemptTime, scoreText, type HistoryEntry } from './history';
 
 interface PracticeHistoryProps {
   /** Newest first. */
@@ -27,7 +26,7 @@ export function PracticeHistory({ entries, answer }: PracticeHistoryProps) {
               aria-pressed={entry.at === chosenAt}
               onClick={() => setChosenAt(entry.at === chosenAt ? null : entry.at)}
             >
-              <span className="muted">{formatDateTime(entry.at)}</span>
+              <span className="muted">{attemptTime(entry.at)}</span>
               <strong className={entry.change === null ? '' : entry.change > 0 ? 'practice-up' : entry.change < 0 ? 'practice-down' : ''}>
                 {scoreText(entry)}
               </strong>
@@ -41,8 +40,8 @@ export function PracticeHistory({ entries, answer }: PracticeHistoryProps) {
             <h5 className="practice-subheading">当前回答</h5>
             {answer.trim() ? <Markdown text={answer} /> : <p className="muted">暂未填写回答</p>}
           </section>
-          <section aria-label={`${formatDateTime(chosen.at)} 的回答`}>
-            <h5 className="practice-subheading">{`${formatDateTime(chosen.at)} 的回答 · ${chosen.score} 分`}</h5>
+          <section aria-label={`${attemptTime(chosen.at)} 的回答`}>
+            <h5 className="practice-subheading">{`${attemptTime(chosen.at)} 的回答 · ${chosen.score === null ? '未评分' : `${chosen.score} 分`}`}</h5>
             <Markdown text={chosen.answer} />
             {chosen.analysis.summary ? <p className="practice-summary">{chosen.analysis.summary}</p> : null}
             <BulletList items={listOf(chosen.analysis.strengths)} />

@@ -17,6 +17,12 @@ export function readCachedAnalysis(id: RecordId): AnswerAnalysis | null {
   }
 }
 
-export function writeCachedAnalysis(id: RecordId, analysis: AnswerAnalysis): void {
-  localStorage.setItem(analysisCacheKey(id), JSON.stringify(analysis));
+/** Stores the analysis; false when the storage is full, which leaves the older cached analysis. Never throws. */
+export function writeCachedAnalysis(id: RecordId, analysis: AnswerAnalysis): boolean {
+  try {
+    localStorage.setItem(analysisCacheKey(id), JSON.stringify(analysis));
+    return true;
+  } catch {
+    return false;
+  }
 }
