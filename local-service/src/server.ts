@@ -11,6 +11,7 @@ import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { acceptOnlyKnownHosts } from './http/hosts.ts';
 import { fail, isFailure, type Failure } from './http/result.ts';
+import { JSON_DEPTH_LIMIT, nestsDeeperThan, TOO_DEEP } from './http/reader.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
 import { signingSecret, tokenIssuer } from './http/tokens.ts';
 import { accountRoutes } from './routes/account.ts';
@@ -35,13 +36,31 @@ export const UPLOAD_LIMIT_BYTES = 20 * 1024 * 1024;
 const JSON_LIMIT_BYTES = 2 * 1024 * 1024;
 const DESKTOP_ORIGIN = 'qurel://localhost';
 
+/**
+ * How long a request may take to arrive: its headers, and the whole request with its body. The page gives
+ * up on any call after 150 s, so no body it still waits for is cut; the handler's own time (an AI call,
+ * a transcription) is not counted. A connection is checked against them every `checkEveryMs`.
+ */
+export interface ArrivalLimits {
+  headersMs: number;
+  requestMs: number;
+  checkEveryMs: number;
+}
+
+export const ARRIVAL_LIMITS: ArrivalLimits = { headersMs: 20_000, requestMs: 150_000, checkEveryMs: 5_000 };
+
 export interface BuildOptions {
   log?: ServiceLog;
+  arrival?: ArrivalLimits;
 }
+
+const JSON_TOO_DEEP = 'QUREL_JSON_TOO_DEEP';
 
 /** Maps Fastify's own request errors (parsing, limits) onto the envelope with our texts. */
 function requestFailure(error: { statusCode?: number; code?: string }): Failure {
   switch (error.code) {
+    case JSON_TOO_DEEP:
+      return TOO_DEEP;
     case 'FST_ERR_CTP_INVALID_JSON_BODY':
     case 'FST_ERR_CTP_INVALID_CONTENT_LENGTH':
       return fail(400, '请求数据不是有效的 JSON');
@@ -69,12 +88,15 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   fs.mkdirSync(filesDir, { recursive: true, mode: 0o700 });
   const secret = signingSecret(config);
   const log = options.log ?? silentLog;
+  const arrival = options.arrival ?? ARRIVAL_LIMITS;
   const db = await openDatabase(config, log);
   const stores = createStores(db);
 
   const app = Fastify({
     logger: false,
     bodyLimit: JSON_LIMIT_BYTES,
+    requestTimeout: arrival.requestMs,
+    http: { headersTimeout: arrival.headersMs, connectionsCheckingInterval: arrival.checkEveryMs },
     routerOptions: { ignoreTrailingSlash: true },
   });
   acceptOnlyKnownHosts(app, config.publicHosts);
@@ -109,6 +131,10 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   app.addContentTypeParser('application/json', { parseAs: 'string' }, (request, body, done) => {
     const text = typeof body === 'string' ? body : body.toString('utf8');
     if (text.trim() === '') return done(null, {});
+    // Refused before parsing: parsing, checking and storing a deep body would each recurse over it.
+    if (nestsDeeperThan(text, JSON_DEPTH_LIMIT)) {
+      return done(Object.assign(new Error('JSON nested too deeply'), { code: JSON_TOO_DEEP, statusCode: 400 }), undefined);
+    }
     parseJson(request, text, done);
   });
 
