@@ -1,3 +1,4 @@
+import http from 'node:http';
 import net from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { JSON_DEPTH_LIMIT, nestsDeeperThan } from './http/reader.ts';
@@ -138,6 +139,29 @@ describe('time limits on a request arriving', () => {
     // The service goes on answering.
     expect((await service.call('GET', 'jobs/', undefined, token)).status).toBe(200);
   }, 15000);
+
+  it('leave a kept-alive connection idle between requests alone', async () => {
+    const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+    const get = () =>
+      new Promise<{ status: number; port: number }>((resolve, reject) => {
+        const request = http.get(`${service.base}/api/app/jobs/`, { agent, headers: { Authorization: `JWT ${token}` } }, (response) => {
+          const port = response.socket.localPort ?? 0;
+          response.resume();
+          response.on('end', () => resolve({ status: response.statusCode ?? 0, port }));
+        });
+        request.on('error', reject);
+      });
+    try {
+      const first = await get();
+      await new Promise((resolve) => setTimeout(resolve, limits.requestMs + 2 * limits.checkEveryMs));
+      const second = await get();
+      expect([first.status, second.status]).toEqual([200, 200]);
+      expect(first.port).toBeGreaterThan(0);
+      expect(second.port).toBe(first.port);
+    } finally {
+      agent.destroy();
+    }
+  });
 
   it('do not count the handler’s own time: an AI call longer than the limit is answered', async () => {
     model.on('/chat/completions', async () => {
