@@ -37,6 +37,8 @@ export default defineConfig({
     command:
       'bash -c \'data=$(mktemp -d); trap "rm -rf $data" EXIT; ' +
       `LOCAL_SERVICE_DATA=$data LOCAL_SERVICE_PORT=${port} LOCAL_SERVICE_DEV=1 LOCAL_SERVICE_SMS_CODE=${SMS_CODE} ` +
+      // Every test signs its users in from this one address.
+      'LOCAL_SERVICE_SMS_DAILY_PER_ADDRESS=0 ' +
       "npx tsx local-service/src/main.ts'",
     cwd: repoRoot,
     url: `http://127.0.0.1:${port}/`,

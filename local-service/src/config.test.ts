@@ -40,6 +40,8 @@ describe('database, secret and files settings', () => {
     ['both on a database', { LOCAL_SERVICE_DATABASE_URL: `postgres://app:${PASSWORD}@db/qurel`, LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_DEV: '1', LOCAL_SERVICE_SMS_CODE: '123456' }, 'LOCAL_SERVICE_DEV and LOCAL_SERVICE_SMS_CODE cannot'],
     ['a public name with a path', { LOCAL_SERVICE_PUBLIC_HOSTS: 'interview.example.com/app' }, 'LOCAL_SERVICE_PUBLIC_HOSTS'],
     ['a public name with a scheme', { LOCAL_SERVICE_PUBLIC_HOSTS: 'https://interview.example.com' }, 'LOCAL_SERVICE_PUBLIC_HOSTS'],
+    ['an SMS limit in words', { LOCAL_SERVICE_SMS_DAILY_PER_ADDRESS: 'many' }, 'LOCAL_SERVICE_SMS_DAILY_PER_ADDRESS must be a whole number'],
+    ['a negative SMS limit', { LOCAL_SERVICE_SMS_DAILY_PER_MOBILE: '-1' }, 'LOCAL_SERVICE_SMS_DAILY_PER_MOBILE must be a whole number'],
   ])('refuses %s, naming the setting and never the password', (_, env, named) => {
     expect(() => read(env)).toThrow(named);
     expect(() => read(env)).not.toThrow(PASSWORD);
@@ -49,6 +51,8 @@ describe('database, secret and files settings', () => {
     ['development settings without a database', { LOCAL_SERVICE_DEV: '1', LOCAL_SERVICE_SMS_CODE: '123456' }, { dev: true, fixedSmsCode: '123456', publicHosts: [] }],
     ['an empty SMS code on a database', { LOCAL_SERVICE_DATABASE_URL: 'postgres://db/qurel', LOCAL_SERVICE_JWT_SECRET: SECRET, LOCAL_SERVICE_SMS_CODE: '', LOCAL_SERVICE_DEV: '0' }, { dev: false, fixedSmsCode: '' }],
     ['public names', { LOCAL_SERVICE_PUBLIC_HOSTS: ' interview.example.com, review.example.com:8443 ,,[2001:db8::1]' }, { publicHosts: ['interview.example.com', 'review.example.com:8443', '[2001:db8::1]'] }],
+    ['no SMS limits set', {}, { smsLimits: { perMobileDaily: 10, perAddressDaily: 20 } }],
+    ['SMS limits, one of them off', { LOCAL_SERVICE_SMS_DAILY_PER_MOBILE: ' 5 ', LOCAL_SERVICE_SMS_DAILY_PER_ADDRESS: '0' }, { smsLimits: { perMobileDaily: 5, perAddressDaily: 0 } }],
   ])('accepts %s', (_, env, expected) => {
     expect(read(env)).toMatchObject(expected);
   });

@@ -2,6 +2,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { modelSettingsFromEnv, type ModelSettings } from './ai/model/settings.ts';
 import { speechSettingsFromEnv, type SpeechSettings } from './speech/settings.ts';
+import type { SmsLimits } from './store/sms.ts';
 
 export interface ServiceConfig {
   port: number;
@@ -15,6 +16,7 @@ export interface ServiceConfig {
   filesDir: string;
   /** Fixed SMS code for tests and demos; empty means a random code per request. */
   fixedSmsCode: string;
+  smsLimits: SmsLimits;
   dev: boolean;
   /** Built interface served at `/`; null when it is not built. */
   staticDir: string | null;
@@ -28,6 +30,7 @@ export interface ServiceConfig {
 }
 
 export const DEFAULT_PORT = 8780;
+export const DEFAULT_SMS_LIMITS: SmsLimits = { perMobileDaily: 10, perAddressDaily: 20 };
 export const MIN_SECRET_LENGTH = 32;
 
 function databaseUrlFromEnv(env: NodeJS.ProcessEnv): string | null {
@@ -80,6 +83,18 @@ function refuseTestSettingsOnSharedDatabase(env: NodeJS.ProcessEnv, databaseUrl:
   }
 }
 
+function countFromEnv(env: NodeJS.ProcessEnv, name: string, fallback: number): number {
+  const value = (env[name] ?? '').trim();
+  if (value === '') return fallback;
+  if (!/^\d+$/.test(value)) throw new Error(`${name} must be a whole number (0 for no limit), got "${value}"`);
+  return Number(value);
+}
+
+const smsLimitsFromEnv = (env: NodeJS.ProcessEnv): SmsLimits => ({
+  perMobileDaily: countFromEnv(env, 'LOCAL_SERVICE_SMS_DAILY_PER_MOBILE', DEFAULT_SMS_LIMITS.perMobileDaily),
+  perAddressDaily: countFromEnv(env, 'LOCAL_SERVICE_SMS_DAILY_PER_ADDRESS', DEFAULT_SMS_LIMITS.perAddressDaily),
+});
+
 /** The database URL as it may be shown: any password replaced. */
 export function maskedDatabaseUrl(databaseUrl: string): string {
   const url = new URL(databaseUrl);
@@ -109,6 +124,7 @@ export function configFromEnv(env: NodeJS.ProcessEnv, repoRoot: string): Service
     jwtSecret,
     filesDir: env.LOCAL_SERVICE_FILES || path.join(dataDir, 'files'),
     fixedSmsCode,
+    smsLimits: smsLimitsFromEnv(env),
     dev: env.LOCAL_SERVICE_DEV === '1',
     staticDir: path.join(repoRoot, 'interface/dist'),
     tokenLifetimeSeconds: 7 * 24 * 3600,

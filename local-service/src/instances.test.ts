@@ -4,6 +4,7 @@ import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../interface/service/records.ts';
 import { spawnService, started, type ChildService } from './testing/child-service.ts';
@@ -17,7 +18,8 @@ interface Answer<T> {
   data: T;
 }
 
-const LOCKED = '验证码错误次数过多，请 10 分钟后再试';
+const CODE_ENDED = '验证码错误次数过多，请重新获取验证码';
+const MOBILE_DAILY_LIMIT = 3;
 
 describe('two instances on one database', () => {
   const secret = randomBytes(36).toString('base64url');
@@ -52,6 +54,16 @@ describe('two instances on one database', () => {
       if (!code) throw new Error(`no code sent to ${mobile} in the log yet`);
       return code;
     });
+  // Ages the last code past the resend interval, as a minute's wait would.
+  const resendIntervalPassed = async (mobile: string) => {
+    const client = new pg.Client({ connectionString: databaseUrl });
+    await client.connect();
+    try {
+      await client.query('UPDATE sms_codes SET sent_at = sent_at - 60000 WHERE mobile = $1', [mobile]);
+    } finally {
+      await client.end();
+    }
+  };
   const otherThan = (code: string) => (code === '000000' ? '111111' : '000000');
 
   const signIn = async (sender: ChildService, receiver: ChildService, mobile: string) => {
@@ -70,6 +82,7 @@ describe('two instances on one database', () => {
         LOCAL_SERVICE_JWT_SECRET: secret,
         LOCAL_SERVICE_FILES: filesDir,
         LOCAL_SERVICE_SMS_CODE: '',
+        LOCAL_SERVICE_SMS_DAILY_PER_MOBILE: String(MOBILE_DAILY_LIMIT),
       });
       if (!started(outcome)) throw new Error(`an instance did not start: ${outcome.output}`);
       return outcome;
@@ -111,16 +124,35 @@ describe('two instances on one database', () => {
     expect((await call<JobRecord>(two, 'GET', `jobs/${job.data.id}/`, undefined, token)).data).toMatchObject({ title: '前端工程师' });
   });
 
-  it('count wrong codes across both and lock the mobile on both', async () => {
+  it('count wrong codes across both and end the code on both; a new code works through either', async () => {
     const mobile = '13800000002';
     expect((await call(two, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
     const code = await codeSentBy(two, mobile);
-    for (const service of [one, two, one, two, one]) {
-      expect(await call(service, 'POST', 'phone_login/', { mobile, sms_code: otherThan(code) })).toMatchObject({ status: 400, msg: '验证码错误，请重新输入' });
+    for (const [n, service] of [one, two, one, two, one].entries()) {
+      const msg = n < 4 ? '验证码错误，请重新输入' : CODE_ENDED;
+      expect(await call(service, 'POST', 'phone_login/', { mobile, sms_code: otherThan(code) })).toMatchObject({ status: 400, msg });
     }
     for (const service of [one, two]) {
-      expect(await call(service, 'POST', 'phone_login/', { mobile, sms_code: code })).toMatchObject({ status: 429, msg: LOCKED });
-      expect(await call(service, 'POST', 'send_phone_sms_code/', { mobile })).toMatchObject({ status: 429, msg: LOCKED });
+      expect(await call(service, 'POST', 'phone_login/', { mobile, sms_code: code })).toMatchObject({ status: 400, msg: CODE_ENDED });
+    }
+    await resendIntervalPassed(mobile);
+    expect((await call(one, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
+    const fresh = await vi.waitFor(() => {
+      const sent = codeInLog(one, mobile);
+      if (!sent) throw new Error(`no new code sent to ${mobile} in the log yet`);
+      return sent;
+    });
+    expect((await call(two, 'POST', 'phone_login/', { mobile, sms_code: fresh })).code).toBe(2000);
+  });
+
+  it("count a number's codes across both against its daily limit", async () => {
+    const mobile = '13800000006';
+    for (let n = 0; n < MOBILE_DAILY_LIMIT; n += 1) {
+      expect((await call(n % 2 === 0 ? one : two, 'POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
+      await resendIntervalPassed(mobile);
+    }
+    for (const service of [two, one]) {
+      expect(await call(service, 'POST', 'send_phone_sms_code/', { mobile })).toMatchObject({ status: 429, msg: '该手机号今日获取验证码次数已达上限，请明天再试' });
     }
   });
 

@@ -2,7 +2,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { SignJWT } from 'jose';
 import pg from 'pg';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startService, type TestService } from '../testing/service.ts';
 
 describe('sign-in with a fixed code', () => {
@@ -130,19 +130,26 @@ describe('sign-in with random codes', () => {
     expect(lines.filter((line) => line.startsWith('[sms] 13700000005 '))).toHaveLength(1);
   });
 
-  it('locks a mobile after five wrong codes', async () => {
-    await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000002' });
-    const code = codeOf('13700000002');
+  it('ends the code, not the number, after five wrong codes: a new code asked for after the interval signs in', async () => {
+    const mobile = '13700000002';
+    await service.call('POST', 'send_phone_sms_code/', { mobile });
+    const code = codeOf(mobile);
     const wrong = code === '000000' ? '111111' : '000000';
-    for (let attempt = 0; attempt < 5; attempt += 1) {
-      expect((await service.call('POST', 'phone_login/', { mobile: '13700000002', sms_code: wrong })).status).toBe(400);
+    for (let attempt = 1; attempt <= 5; attempt += 1) {
+      const msg = attempt < 5 ? '验证码错误，请重新输入' : '验证码错误次数过多，请重新获取验证码';
+      expect(await service.call('POST', 'phone_login/', { mobile, sms_code: wrong })).toMatchObject({ status: 400, msg });
     }
-    const locked = await service.call('POST', 'phone_login/', { mobile: '13700000002', sms_code: code });
-    expect(locked).toMatchObject({ status: 429, msg: '验证码错误次数过多，请 10 分钟后再试' });
-    const sent = lines.length;
-    const resend = await service.call('POST', 'send_phone_sms_code/', { mobile: '13700000002' });
-    expect(resend).toMatchObject({ status: 429, msg: '验证码错误次数过多，请 10 分钟后再试' });
-    expect(lines.length).toBe(sent);
+    expect(await service.call('POST', 'phone_login/', { mobile, sms_code: code })).toMatchObject({ status: 400, msg: '验证码错误次数过多，请重新获取验证码' });
+    expect((await service.call('POST', 'send_phone_sms_code/', { mobile })).msg).toMatch(/^验证码发送过于频繁，请 \d+ 秒后再试$/);
+
+    vi.useFakeTimers({ toFake: ['Date'], now: Date.now() + 61_000 });
+    try {
+      expect((await service.call('POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
+      const fresh = codeOf(mobile);
+      expect((await service.call('POST', 'phone_login/', { mobile, sms_code: fresh })).code).toBe(2000);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('counts wrong codes only against a code that was sent', async () => {
@@ -156,5 +163,49 @@ describe('sign-in with random codes', () => {
 
   it('keeps the signing secret private to the owner', () => {
     expect(fs.statSync(path.join(service.dataDir, 'jwt-secret')).mode & 0o777).toBe(0o600);
+  });
+});
+
+describe('sending codes', () => {
+  let service: TestService;
+  const lines: string[] = [];
+  const send = (mobile: string) => service.call('POST', 'send_phone_sms_code/', { mobile });
+  const later = async <T>(ms: number, work: () => Promise<T>): Promise<T> => {
+    vi.useFakeTimers({ toFake: ['Date'], now: Date.now() + ms });
+    try {
+      return await work();
+    } finally {
+      vi.useRealTimers();
+    }
+  };
+  beforeAll(async () => {
+    service = await startService(
+      { fixedSmsCode: '', smsLimits: { perMobileDaily: 3, perAddressDaily: 6 } },
+      { log: { info: (line) => lines.push(line), error: () => undefined } },
+    );
+  });
+  afterAll(() => service.close());
+
+  it('sends a number at most its daily count of codes, and again the next day', async () => {
+    const mobile = '13700000011';
+    const day = 24 * 3600 * 1000;
+    for (const [offset, msg] of [[0, 'success'], [61_000, 'success'], [122_000, 'success'], [183_000, '该手机号今日获取验证码次数已达上限，请明天再试']] as const) {
+      expect(await later(offset, () => send(mobile))).toMatchObject({ status: msg === 'success' ? 200 : 429, msg });
+    }
+    expect(lines.filter((line) => line.startsWith(`[sms] ${mobile} `))).toHaveLength(3);
+    expect((await later(day, () => send(mobile))).code).toBe(2000);
+  });
+
+  it('sends one client address at most its daily count of codes', async () => {
+    const sent = lines.length;
+    const answers = [];
+    for (let n = 0; n < 6; n += 1) answers.push(await send(`1370000002${n}`));
+    // This address had three codes today (the test above; a refused one counts nothing): three more, then the limit.
+    expect(answers.map((answer) => answer.msg)).toEqual([
+      ...Array(3).fill('success'),
+      ...Array(3).fill('当前网络今日获取验证码次数过多，请明天再试'),
+    ]);
+    expect(lines.length - sent).toBe(3);
+    expect(answers.at(-1)).toMatchObject({ status: 429, code: 4029 });
   });
 });

@@ -3,15 +3,23 @@ import type { FastifyInstance } from 'fastify';
 import type { LoginAnswer } from '../../../interface/service/records.ts';
 import type { ServiceContext } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
-import { fail } from '../http/result.ts';
+import { fail, type Failure } from '../http/result.ts';
 import { unguarded } from '../http/routing.ts';
+import type { SendRefusal } from '../store/sms.ts';
 
 const CODE_LIFETIME_MS = 5 * 60 * 1000;
 const RESEND_INTERVAL_MS = 60 * 1000;
 const MAX_FAILED_ATTEMPTS = 5;
-const LOCK_MS = 10 * 60 * 1000;
+const DAY_MS = 24 * 3600 * 1000;
+// Daily limits count by the calendar day of China Standard Time, whatever the instance's time zone.
+const CHINA_OFFSET_MS = 8 * 3600 * 1000;
 const MOBILE = /^1[3-9]\d{9}$/;
-const LOCKED = '验证码错误次数过多，请 10 分钟后再试';
+const CODE_ENDED = '验证码错误次数过多，请重新获取验证码';
+const tooSoon = (waitMs: number) => fail(429, `验证码发送过于频繁，请 ${Math.ceil(waitMs / 1000)} 秒后再试`);
+const REFUSALS: Record<Exclude<SendRefusal, 'too-soon'>, Failure> = {
+  'mobile-daily': fail(429, '该手机号今日获取验证码次数已达上限，请明天再试'),
+  'address-daily': fail(429, '当前网络今日获取验证码次数过多，请明天再试'),
+};
 
 const readMobile = (reader: BodyReader): string => {
   const mobile = reader.text('mobile', { label: '手机号', max: 20, required: '请输入手机号', trim: true });
@@ -33,17 +41,20 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (reader.failure) return reader.failure;
       const time = Date.now();
       const previous = await sms.get(mobile);
-      // A code sent now could not be used until the lock ends.
-      if (previous && previous.locked_until > time) return fail(429, LOCKED);
-      if (previous && time - previous.sent_at < RESEND_INTERVAL_MS) {
-        const wait = Math.ceil((RESEND_INTERVAL_MS - (time - previous.sent_at)) / 1000);
-        return fail(429, `验证码发送过于频繁，请 ${wait} 秒后再试`);
-      }
+      if (previous && time - previous.sent_at < RESEND_INTERVAL_MS) return tooSoon(RESEND_INTERVAL_MS - (time - previous.sent_at));
       const code = ctx.config.fixedSmsCode || String(randomInt(0, 1000000)).padStart(6, '0');
-      // Another request (on any instance) may have sent one since the check above.
-      if (!(await sms.saveCode(mobile, ctx.hashSmsCode(mobile, code), time, time + CODE_LIFETIME_MS, time - RESEND_INTERVAL_MS))) {
-        return fail(429, `验证码发送过于频繁，请 ${RESEND_INTERVAL_MS / 1000} 秒后再试`);
-      }
+      const refused = await sms.send({
+        mobile,
+        address: request.ip,
+        codeHash: ctx.hashSmsCode(mobile, code),
+        sentAt: time,
+        expiresAt: time + CODE_LIFETIME_MS,
+        resendAfter: time - RESEND_INTERVAL_MS,
+        day: Math.floor((time + CHINA_OFFSET_MS) / DAY_MS),
+        limits: ctx.config.smsLimits,
+      });
+      // 'too-soon': another request (on any instance) sent one since the check above.
+      if (refused) return refused === 'too-soon' ? tooSoon(RESEND_INTERVAL_MS) : REFUSALS[refused];
       // There is no SMS gateway: the code goes to the service's log.
       ctx.log.info(`[sms] ${mobile} 验证码 ${code}`);
       return { mobile, expires_in: CODE_LIFETIME_MS / 1000 };
@@ -60,13 +71,15 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       if (!/^\d{6}$/.test(code)) return fail(400, '请输入 6 位数字验证码');
       const time = Date.now();
       const record = await sms.get(mobile);
-      if (record && record.locked_until > time) return fail(429, LOCKED);
       const live = record !== null && record.code_hash !== '' && record.expires_at > time;
       const sentCode = live && sameHash(ctx.hashSmsCode(mobile, code), record.code_hash);
       const fixedCode = ctx.config.fixedSmsCode !== '' && code === ctx.config.fixedSmsCode;
       if (!sentCode && !fixedCode) {
-        // Only guesses at a code that was sent count: nobody can lock a number that asked for none.
-        if (live) await sms.recordFailure(mobile, MAX_FAILED_ATTEMPTS, time + LOCK_MS);
+        // Only guesses at a code that was sent count; too many end that code, never the number.
+        const ended = live
+          ? await sms.recordFailure(mobile, record.code_hash, MAX_FAILED_ATTEMPTS)
+          : record !== null && record.failed_attempts >= MAX_FAILED_ATTEMPTS;
+        if (ended) return fail(400, CODE_ENDED);
         return fail(400, live || ctx.config.fixedSmsCode ? '验证码错误，请重新输入' : '验证码已过期或未发送，请重新获取');
       }
       if (fixedCode) await sms.clear(mobile);

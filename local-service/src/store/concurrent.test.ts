@@ -40,10 +40,28 @@ describe(`${TEST_STORE} stores under writes at the same moment`, () => {
     expect([first, second].sort()).toEqual([false, true]);
   });
 
-  it('counts every wrong code and locks the number at the limit', async () => {
+  it('counts every wrong code and ends the code, once, at the limit', async () => {
     await stores.sms.saveCode('13600000003', 'hash', 1000, 999_999_999_999, 0);
-    await Promise.all(Array.from({ length: 5 }, () => stores.sms.recordFailure('13600000003', 5, 7777)));
-    expect(await stores.sms.get('13600000003')).toMatchObject({ code_hash: '', locked_until: 7777, failed_attempts: 0 });
+    const ended = await Promise.all(Array.from({ length: 6 }, () => stores.sms.recordFailure('13600000003', 'hash', 5)));
+    expect(ended.filter(Boolean)).toHaveLength(1);
+    expect(await stores.sms.get('13600000003')).toMatchObject({ code_hash: '', expires_at: 0, failed_attempts: 5 });
+  });
+
+  it('never sends past a daily limit, however many ask at once', async () => {
+    const limits = { perMobileDaily: 3, perAddressDaily: 4 };
+    const send = (mobile: string, address: string, n: number) =>
+      stores.sms.send({ mobile, address, codeHash: `hash${n}`, sentAt: 1000 + n, expiresAt: 999_999, resendAfter: 2000, day: 20_000, limits });
+    // One number asked again and again (each past the resend interval): three codes, then the number's limit.
+    const again = await Promise.all(Array.from({ length: 6 }, (_, n) => send('13600000005', '203.0.113.1', n)));
+    expect(again.sort()).toEqual([null, null, null, 'mobile-daily', 'mobile-daily', 'mobile-daily'].sort());
+    // Many numbers from one address: four codes, then the address's limit; a refused send stores no code.
+    const many = await Promise.all(Array.from({ length: 8 }, (_, n) => send(`1360000010${n}`, '203.0.113.2', n)));
+    expect(many.filter((refusal) => refusal === null)).toHaveLength(4);
+    expect(many.filter((refusal) => refusal === 'address-daily')).toHaveLength(4);
+    const stored = await Promise.all(Array.from({ length: 8 }, (_, n) => stores.sms.get(`1360000010${n}`)));
+    expect(stored.filter((row) => row !== null)).toHaveLength(4);
+    // The next day counts afresh.
+    expect(await stores.sms.send({ mobile: '13600000109', address: '203.0.113.2', codeHash: 'h', sentAt: 1, expiresAt: 2, resendAfter: 2, day: 20_001, limits })).toBeNull();
   });
 
   it('charges the same interview seconds once', async () => {

@@ -179,6 +179,20 @@ const interviewTurns = () => `
 ALTER TABLE interviews ADD COLUMN turns INTEGER NOT NULL DEFAULT 0;
 `;
 
+/**
+ * Codes sent per number and per client address and day, kept where every instance counts them.
+ * Too many wrong guesses now end the code, not the number, so the number's lock goes.
+ */
+const smsSendCounts = ({ BIG }: ColumnTypes) => `
+CREATE TABLE sms_sends (
+  day ${BIG} NOT NULL,
+  sender TEXT NOT NULL,
+  count INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (day, sender)
+);
+ALTER TABLE sms_codes DROP COLUMN locked_until;
+`;
+
 /** The first schema alone, as a file made before versions were kept holds it. */
 export const firstSchemaScript = (dialect: Database['dialect']): string => firstSchema(COLUMN_TYPES[dialect]);
 
@@ -186,6 +200,7 @@ export const firstSchemaScript = (dialect: Database['dialect']): string => first
 const MIGRATIONS: { version: number; script: (types: ColumnTypes) => string }[] = [
   { version: 1, script: firstSchema },
   { version: 2, script: interviewTurns },
+  { version: 3, script: smsSendCounts },
 ];
 
 /** An arbitrary key of the lock that keeps two instances starting at once from migrating together. */

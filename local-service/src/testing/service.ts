@@ -5,7 +5,7 @@ import os from 'node:os';
 import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import type { FastifyInstance } from 'fastify';
-import type { ServiceConfig } from '../config.ts';
+import { DEFAULT_SMS_LIMITS, type ServiceConfig } from '../config.ts';
 import { NO_SPEECH_ENDPOINTS } from '../speech/settings.ts';
 import { buildApp, type BuildOptions } from '../server.ts';
 
@@ -58,6 +58,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     jwtSecret: null,
     filesDir: path.join(dataDir, 'files'),
     fixedSmsCode: SMS_CODE,
+    smsLimits: DEFAULT_SMS_LIMITS,
     dev: true,
     staticDir: null,
     tokenLifetimeSeconds: 3600,
