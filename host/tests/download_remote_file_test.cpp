@@ -133,6 +133,24 @@ void add_file_routes(httplib::Server& server, TransferLog& log) {
     server.Get("/relative/step", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("../bytes/1000", 307);
     });
+    // Each hop answers its redirect after 2 s.
+    server.Get(R"(/slow-redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        const int left = std::stoi(req.matches[1]);
+        std::this_thread::sleep_for(2s);
+        res.set_redirect(left == 1 ? "/bytes/1000" : "/slow-redirect/" + std::to_string(left - 1));
+    });
+    // Steady but slow: 2 KiB every 200 ms (well above the stall limit) for 8 s, then the end of the body.
+    server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        auto block = std::make_shared<std::string>(pattern(2048));
+        res.set_chunked_content_provider("application/pdf", [block](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= 40 * block->size()) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(200ms);
+            return sink.write(block->data(), block->size());
+        });
+    });
     server.Get(R"(/files/(.+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.matches[1].str(), "text/plain");
     });
@@ -376,6 +394,8 @@ TEST(DownloadRemoteFile, AnswersEachCaseWithBytesOrItsMessage) {
     DownloadLimits impatient;
     impatient.connect_timeout = 2s;
     impatient.stall_time = 1s;
+    DownloadLimits brief;
+    brief.total_time = 3s;
 
     const std::vector<Case> cases = {
         {"200 with 1,000 bytes", http + "/bytes/1000", bytes(pattern(1000))},
@@ -455,6 +475,10 @@ TEST(DownloadRemoteFile, AnswersEachCaseWithBytesOrItsMessage) {
         {"20 concurrent calls", http + "/bytes/1048576", bytes(pattern(1048576)), {}, {}, 20},
         {"a server that never answers", silent.base() + "/cv.pdf",
          message(cannot_connect + "operation timed out for url (" + silent.base() + "/cv.pdf)"), {}, impatient},
+        {"a steady trickle outlasting the whole download's limit", http + "/trickle",
+         message(cannot_connect + "operation timed out for url (" + http + "/trickle)"), {}, brief},
+        {"the whole download's limit spans redirects, each hop within it", http + "/slow-redirect/3",
+         message(cannot_connect + "operation timed out for url (" + http + "/slow-redirect/2)"), {}, brief},
     };
 
     for (const Case& c : cases) {

@@ -220,9 +220,12 @@ DownloadResult download_remote_file(const std::string& url, const DownloadLimits
     Easy easy = headers ? configured_handle(limits, headers.get()) : nullptr;
     if (!easy) return fail(kCannotConnect, "builder error");
 
+    const auto deadline = std::chrono::steady_clock::now() + limits.total_time;
     for (int redirects = 0;; ++redirects) {
         const std::string request_url = part(address.get(), CURLUPART_URL);
         const std::string shown = shown_address(address.get());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return fail(kCannotConnect, with_address("operation timed out", shown));
         const std::string proxy = proxy_for(part(address.get(), CURLUPART_SCHEME));
         const std::string no_proxy = first_set({"no_proxy", "NO_PROXY"});
 
@@ -230,6 +233,7 @@ DownloadResult download_remote_file(const std::string& url, const DownloadLimits
         exchange.easy = easy.get();
         CURL* h = easy.get();
         curl().easy_setopt(h, CURLOPT_URL, request_url.c_str());
+        curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
         curl().easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
         curl().easy_setopt(h, CURLOPT_NOPROXY, no_proxy.empty() ? nullptr : no_proxy.c_str());
         curl().easy_setopt(h, CURLOPT_HEADERDATA, &exchange);

@@ -27,11 +27,13 @@ private:
 };
 
 // Time limits of one download. A transfer whose rate stays below
-// stall_bytes_per_second for stall_time is given up.
+// stall_bytes_per_second for stall_time is given up; so is a whole download, redirects included,
+// that has not ended within total_time, however steadily it moves.
 struct DownloadLimits {
     std::chrono::seconds connect_timeout{30};
     long stall_bytes_per_second = 1024;
     std::chrono::seconds stall_time{60};
+    std::chrono::milliseconds total_time{std::chrono::minutes{5}};
     // PEM roots trusted for https besides the system's root store; empty in production.
     std::string extra_ca_file;
 };
