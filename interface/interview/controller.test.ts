@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../service';
+import { INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../service';
 import { TOKEN_KEY, USER_KEY } from '../service/session';
 import type { TranscriptMessage } from '../service/records';
 import { FULLSCREEN_MARKER, InterviewController, PURCHASE_RESUMED_TEXT, type InterviewDeps } from './controller';
@@ -368,6 +368,75 @@ describe('InterviewController after its view is gone', () => {
     serve('interviews/31/reply/', { code: 5000, msg: '网络错误' });
     await controller.answer('回答', { trim: true });
     expect(log.at(-1)).toBe('banner:网络错误');
+    controller.leave();
+  });
+});
+
+describe('a reply still awaited', () => {
+  /** A running text interview whose answer was sent and whose reply has not come; answers the release. */
+  async function awaitingReply(overrides: Partial<InterviewDeps> = {}) {
+    const made = makeController(overrides);
+    serve('interviews/31/reply/', { data: { transcript: opening } });
+    await startText(made.controller);
+    const release = serveLater('interviews/31/reply/', { data: { transcript: [...opening, { role: 'user', content: '回答' }, { role: 'assistant', content: '迟到的追问' }] } });
+    const answering = made.controller.answer('回答', { trim: true });
+    await vi.waitFor(() => expect(sent).toHaveLength(3));
+    expect(made.controller.snapshot()).toMatchObject({ busy: true, ending: false });
+    return { ...made, release, answering };
+  }
+
+  const banners = () => log.filter((entry) => entry.startsWith('banner:'));
+
+  it('that never comes ends after the long time limit with the timeout text, and the room takes answers again', async () => {
+    vi.useFakeTimers();
+    const { controller, answering } = await awaitingReply();
+    await vi.advanceTimersByTimeAsync(149_000);
+    expect(controller.snapshot().busy).toBe(true);
+    await vi.advanceTimersByTimeAsync(1_000);
+    await answering;
+    expect(banners()).toEqual(['banner:服务响应超时，请稍后重试']);
+    expect(controller.snapshot()).toMatchObject({ busy: false, quotaPaused: false });
+    expect(controller.snapshot().conversation.at(-1)).toEqual({ role: 'user', content: '回答' });
+    controller.leave();
+  });
+
+  it.each([
+    ['结束并生成复盘', (controller: InterviewController) => controller.finish(), 'interviews/31/finish/', 'records'],
+    ['删除此次面试', (controller: InterviewController) => controller.remove(), 'interviews/31/', null],
+  ])('is dropped by %s, which goes ahead at once and keeps the answer in what it sends', async (_button, end, path, page) => {
+    const { controller, deps, release, answering } = await awaitingReply();
+    controller.openEndDialog();
+    serve(path, { data: {} });
+    const ending = end(controller);
+    expect(controller.snapshot()).toMatchObject({ busy: true, ending: true });
+    await ending;
+    await answering;
+    release();
+    await new Promise((tick) => setTimeout(tick, 0));
+    expect(sent.at(-1)?.path).toBe(path);
+    if (page) expect(sent.at(-1)?.body).toMatchObject({ transcript: [...opening, { role: 'user', content: '回答' }] });
+    expect(banners()).toEqual([]);
+    expect(controller.snapshot()).toMatchObject({ active: null, busy: false, ending: false, conversation: [] });
+    expect(deps.go).toHaveBeenCalledTimes(page ? 1 : 0);
+  });
+
+  it('is dropped when the layout is about to end the interview by force, and a late reply shows nothing', async () => {
+    const stopSpeech = vi.fn();
+    const { controller, release, answering } = await awaitingReply({ stopSpeech });
+    emitAppEvent(INTERVIEW_ENDING, { id: '99' });
+    expect(controller.snapshot().busy).toBe(true);
+    emitAppEvent(INTERVIEW_ENDING, { id: '31' });
+    expect(controller.snapshot().busy).toBe(false);
+    expect(stopSpeech).toHaveBeenCalled();
+    release();
+    await answering;
+    expect(banners()).toEqual([]);
+    expect(controller.snapshot().conversation.at(-1)).toEqual({ role: 'user', content: '回答' });
+
+    // The forced end failed: the interview goes on and takes the next answer.
+    serve('interviews/31/reply/', { data: { transcript: [...opening, { role: 'assistant', content: '下一题' }] } });
+    await controller.answer('再答一次', { trim: true });
+    expect(controller.snapshot().conversation.at(-1)).toEqual({ role: 'assistant', content: '下一题' });
     controller.leave();
   });
 });

@@ -1,4 +1,4 @@
-import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
+import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
 import type { PageId } from '../shell/pageTypes';
 import { effectiveSelection } from '../jobs/selectedJob';
@@ -57,6 +57,8 @@ export class InterviewController {
   private detachers: Array<() => void> = [];
   /** The view is gone (or going): answers still on their way change nothing and show nothing. */
   private left = false;
+  /** The conversation step under way (transcription, reply, the interviewer's speech); ending drops it. */
+  private turn: AbortController | null = null;
 
   constructor(
     private deps: InterviewDeps,
@@ -87,6 +89,7 @@ export class InterviewController {
     this.detach();
     this.left = false;
     this.detachers.push(onAppEvent(QUOTA_UPDATED, () => void this.quotaBought()));
+    this.detachers.push(onAppEvent(INTERVIEW_ENDING, (detail) => this.endingByForce(detail.id)));
     this.detachers.push(onAppEvent(INTERVIEW_FORCE_ENDED, (detail) => this.forceEnded(detail.id)));
     this.detachers.push(this.deps.screen.onBrowserExit(() => this.browserFullScreenLeft()));
     if (this.state.active) this.startTimer();
@@ -103,6 +106,7 @@ export class InterviewController {
     if (this.left) return;
     this.left = true;
     this.detach();
+    this.dropTurn();
     this.deps.stopSpeech?.();
     stopStream(this.state.cameraStream);
     document.documentElement.classList.remove(FULLSCREEN_MARKER);
@@ -140,25 +144,23 @@ export class InterviewController {
 
     this.set({ busy: true });
     const token = SessionStore.token();
+    let record: InterviewRecord;
     try {
-      let record: InterviewRecord;
-      try {
-        record = await post<InterviewRecord>('interviews/', { job: selectedJob, interview_type: mode });
-      } catch (error) {
-        if (!this.left) this.deps.fail(failureText(error));
-        return;
-      }
-      if (this.left) {
-        discard(record, token);
-        return;
-      }
-      this.set({ active: record, conversation: [], elapsed: 0, answerText: '' });
-      emitAppEvent(INTERVIEW_ACTIVE, { id: String(record.id) });
-      this.startTimer();
-      await this.askService(record, '', 0);
-    } finally {
+      record = await post<InterviewRecord>('interviews/', { job: selectedJob, interview_type: mode });
+    } catch (error) {
+      if (!this.left) this.deps.fail(failureText(error));
       this.set({ busy: false });
+      return;
     }
+    if (this.left) {
+      discard(record, token);
+      this.set({ busy: false });
+      return;
+    }
+    this.set({ active: record, conversation: [], elapsed: 0, answerText: '' });
+    emitAppEvent(INTERVIEW_ACTIVE, { id: String(record.id) });
+    this.startTimer();
+    await this.inTurn((signal) => this.askService(record, '', 0, signal));
   }
 
   // Room
@@ -171,29 +173,53 @@ export class InterviewController {
     const text = trim ? raw.trim() : raw;
     const active = this.state.active;
     if (!active || this.left || text.trim() === '') return;
-    this.set((state) => ({ ...withAnswer(state, text), busy: true }));
+    this.set((state) => withAnswer(state, text));
+    await this.inTurn((signal) => this.askService(active, text, this.state.elapsed, signal));
+  }
+
+  /**
+   * Runs one conversation step while busy. A step begun inside another (the reply to a transcribed
+   * take) belongs to it: one signal drops both, and busy ends with the outer one.
+   */
+  async inTurn(step: (signal: AbortSignal) => Promise<void>): Promise<void> {
+    if (this.turn) return step(this.turn.signal);
+    const turn = new AbortController();
+    this.turn = turn;
+    this.set({ busy: true });
     try {
-      await this.askService(active, text, this.state.elapsed);
+      await step(turn.signal);
     } finally {
-      this.set({ busy: false });
+      if (this.turn === turn) {
+        this.turn = null;
+        this.set({ busy: false });
+      }
     }
   }
 
+  /** The step under way is dropped: its request is aborted, the interviewer falls silent, nothing of it is shown. */
+  private dropTurn(): void {
+    const turn = this.turn;
+    if (!turn) return;
+    this.turn = null;
+    turn.abort();
+    this.deps.stopSpeech?.();
+    this.set({ busy: false });
+  }
+
   /** One reply request and, in the spoken forms, the interviewer's speech; failures follow the failure rule. */
-  private async askService(record: InterviewRecord, answer: string, elapsed: number): Promise<void> {
+  private async askService(record: InterviewRecord, answer: string, elapsed: number, signal: AbortSignal): Promise<void> {
     let reply: InterviewReply;
     try {
-      reply = await post<InterviewReply>(`interviews/${encodeURIComponent(String(record.id))}/reply/`, {
-        answer,
-        planned_minutes: PLANNED_MINUTES,
-        elapsed_seconds: elapsed,
-        answer_detail: ANSWER_DETAIL,
+      reply = await request<InterviewReply>(`interviews/${encodeURIComponent(String(record.id))}/reply/`, {
+        method: 'POST',
+        body: { answer, planned_minutes: PLANNED_MINUTES, elapsed_seconds: elapsed, answer_detail: ANSWER_DETAIL },
+        signal,
       });
     } catch (error) {
-      if (this.state.active === record) this.reportFailure(failureText(error));
+      if (!signal.aborted && this.state.active === record) this.reportFailure(failureText(error));
       return;
     }
-    if (this.left || this.state.active !== record) return;
+    if (signal.aborted || this.left || this.state.active !== record) return;
     this.set((state) => withReply(state, reply));
     if (isSpoken(this.state.mode) && this.deps.playSpeech) await this.deps.playSpeech(reply);
   }
@@ -205,12 +231,13 @@ export class InterviewController {
     if (!quotaPaused || !active) return;
     this.deps.fail(PURCHASE_RESUMED_TEXT);
     if (busy || conversation.some((message) => message.role === 'assistant')) return;
-    this.set({ busy: true });
-    try {
-      await this.askService(active, '', this.state.elapsed);
-    } finally {
-      this.set({ busy: false });
-    }
+    await this.inTurn((signal) => this.askService(active, '', this.state.elapsed, signal));
+  }
+
+  /** The layout is about to end this interview by force: a reply still awaited is dropped first. */
+  private endingByForce(id: string): void {
+    const active = this.state.active;
+    if (active && String(active.id) === id) this.dropTurn();
   }
 
   /** The layout ended this interview by force: the view is on its way out. */
@@ -246,10 +273,12 @@ export class InterviewController {
     this.set({ endDialogOpen: false });
   }
 
+  /** Ending drops a reply still awaited; the answer it was for stays in the transcript sent. */
   async finish(): Promise<void> {
     const active = this.state.active;
-    if (!active || this.state.busy) return;
-    this.set({ busy: true });
+    if (!active || this.state.ending) return;
+    this.dropTurn();
+    this.set({ busy: true, ending: true });
     try {
       await post(`interviews/${encodeURIComponent(String(active.id))}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
       if (this.left) return;
@@ -259,14 +288,15 @@ export class InterviewController {
     } catch (error) {
       if (!this.left) this.deps.fail(failureText(error));
     } finally {
-      this.set({ busy: false });
+      this.set({ busy: false, ending: false });
     }
   }
 
   async remove(): Promise<void> {
     const active = this.state.active;
-    if (!active || this.state.busy) return;
-    this.set({ busy: true });
+    if (!active || this.state.ending) return;
+    this.dropTurn();
+    this.set({ busy: true, ending: true });
     try {
       await del(`interviews/${encodeURIComponent(String(active.id))}/`);
       forgetInterview(active.id);
@@ -276,7 +306,7 @@ export class InterviewController {
     } catch (error) {
       if (!this.left) this.deps.fail(failureText(error));
     } finally {
-      this.set({ busy: false });
+      this.set({ busy: false, ending: false });
     }
   }
 

@@ -7,13 +7,13 @@ export function EndDialog({ controller, state }: InterviewPartProps) {
   return (
     <Modal title="结束本次模拟面试？" onClose={() => controller.closeEndDialog()} className="interview-end-dialog">
       <div className="interview-end-actions">
-        <button type="button" className="btn btn-primary" disabled={state.busy} onClick={() => void controller.finish()}>
+        <button type="button" className="btn btn-primary" disabled={state.ending} onClick={() => void controller.finish()}>
           结束并生成复盘
         </button>
         <button type="button" className="btn btn-secondary" onClick={() => controller.closeEndDialog()}>
           继续面试
         </button>
-        <button type="button" className="btn btn-danger" disabled={state.busy} onClick={() => void controller.remove()}>
+        <button type="button" className="btn btn-danger" disabled={state.ending} onClick={() => void controller.remove()}>
           删除此次面试
         </button>
       </div>

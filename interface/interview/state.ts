@@ -9,6 +9,8 @@ export interface InterviewState {
   conversation: TranscriptMessage[];
   answerText: string;
   busy: boolean;
+  /** A finish or delete from the room is under way. */
+  ending: boolean;
   elapsed: number;
   showText: boolean;
   devicesReady: boolean;
@@ -29,6 +31,7 @@ export function initialState(selectedJob: string): InterviewState {
     conversation: [],
     answerText: '',
     busy: false,
+    ending: false,
     elapsed: 0,
     showText: false,
     devicesReady: false,

@@ -4,6 +4,7 @@ export const AUTH_EXPIRED = 'qurel:auth-expired';
 export const PREFERENCES_CHANGED = 'qurel:preferences';
 export const QUOTA_UPDATED = 'qurel:quota-updated';
 export const INTERVIEW_ACTIVE = 'qurel:interview-active';
+export const INTERVIEW_ENDING = 'qurel:interview-ending';
 export const INTERVIEW_FORCE_ENDED = 'qurel:interview-force-ended';
 
 export interface AppEventDetails {
@@ -11,6 +12,8 @@ export interface AppEventDetails {
   [PREFERENCES_CHANGED]: undefined;
   [QUOTA_UPDATED]: undefined;
   [INTERVIEW_ACTIVE]: { id: string };
+  /** The main layout is about to end this interview by force. */
+  [INTERVIEW_ENDING]: { id: string };
   [INTERVIEW_FORCE_ENDED]: { id: string };
 }
 

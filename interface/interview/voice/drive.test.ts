@@ -61,7 +61,7 @@ async function runningInterview(mode: InterviewMode, playSpeech?: InterviewDeps[
   return controller;
 }
 
-function talk(controller: InterviewController, devices: FakeDevices, transcribe = vi.fn(async (_id: string, _audio: string) => '我做过性能优化')) {
+function talk(controller: InterviewController, devices: FakeDevices, transcribe = vi.fn<NonNullable<VoiceDeps['transcribe']>>(async () => '我做过性能优化')) {
   const deps: VoiceDeps = { controller, fail: (text) => banner.push(text), platform: devices.platform, transcribe };
   return { driver: new TalkDriver(deps), transcribe };
 }
@@ -135,7 +135,7 @@ describe('a take', () => {
     }
     await driver.release();
 
-    expect(transcribe).toHaveBeenCalledWith('31', expect.any(String));
+    expect(transcribe).toHaveBeenCalledWith('31', expect.any(String), expect.any(AbortSignal));
     const wav = Buffer.from(transcribe.mock.calls[0][1], 'base64');
     expect(wav.length).toBe(32812);
     expect(wav.readUInt32LE(24)).toBe(16000);
@@ -237,6 +237,31 @@ describe('a take', () => {
     expect(replies).toEqual([]);
     expect(banner).toEqual([]);
     expect(controller.snapshot()).toMatchObject({ quotaPaused: false, quotaDialogOpen: false });
+    controller.leave();
+  });
+
+  it('ending the interview during a transcription drops it: the request is aborted and no reply is asked for', async () => {
+    const controller = await runningInterview('voice');
+    const devices = fakeDevices();
+    let dropped: AbortSignal | undefined;
+    const transcribe = vi.fn(
+      (_id: string, _audio: string, signal: AbortSignal) =>
+        new Promise<string>((_resolve, reject) => {
+          dropped = signal;
+          signal.addEventListener('abort', () => reject(signal.reason));
+        }),
+    );
+    const { driver } = talk(controller, devices, transcribe);
+    const taking = take(driver, devices, [new Float32Array(4096)]);
+    await vi.waitFor(() => expect(transcribe).toHaveBeenCalled());
+    expect(controller.snapshot().busy).toBe(true);
+    controller.openEndDialog();
+    await controller.remove();
+    await taking;
+    expect(dropped?.aborted).toBe(true);
+    expect(replies.map((reply) => reply.path)).toEqual(['interviews/31/']);
+    expect(banner).toEqual([]);
+    expect(controller.snapshot()).toMatchObject({ active: null, busy: false });
     controller.leave();
   });
 

@@ -19,7 +19,7 @@ export interface VoiceDeps {
   /** The main layout's message banner. */
   fail: (text: string) => void;
   platform: MediaPlatform;
-  transcribe?: (interviewId: string, audioBase64: string) => Promise<string>;
+  transcribe?: (interviewId: string, audioBase64: string, signal: AbortSignal) => Promise<string>;
 }
 
 /**
@@ -98,23 +98,23 @@ export class TalkDriver {
     }
     const active = controller.snapshot().active;
     if (!active) return;
-    controller.setBusy(true);
-    try {
-      const transcribe = this.deps.transcribe ?? transcribeTake;
-      // The 16 kHz samples sent for transcription are the ones the delivery is measured on.
-      const samples = resample(blocks, sampleRate);
-      const voice = voiceActivity(samples);
-      const text = await transcribe(String(active.id), base64OfBytes(wavOfSamples(samples)));
-      const state = controller.snapshot();
-      if (this.disposed || state.active !== active) return;
-      if (text.trim() !== '') storeTake(active.id, takeDelivery(voice, text));
-      if (takeResult(state.showText) === 'confirm') controller.setAnswerText(text);
-      else await controller.answer(text, { trim: false });
-    } catch (error) {
-      if (!this.disposed) controller.reportFailure(failureText(error));
-    } finally {
-      if (!this.disposed) controller.setBusy(false);
-    }
+    // Transcription and the reply to it are one step of the conversation: ending the interview drops both.
+    await controller.inTurn(async (signal) => {
+      try {
+        const transcribe = this.deps.transcribe ?? transcribeTake;
+        // The 16 kHz samples sent for transcription are the ones the delivery is measured on.
+        const samples = resample(blocks, sampleRate);
+        const voice = voiceActivity(samples);
+        const text = await transcribe(String(active.id), base64OfBytes(wavOfSamples(samples)), signal);
+        const state = controller.snapshot();
+        if (this.disposed || signal.aborted || state.active !== active) return;
+        if (text.trim() !== '') storeTake(active.id, takeDelivery(voice, text));
+        if (takeResult(state.showText) === 'confirm') controller.setAnswerText(text);
+        else await controller.answer(text, { trim: false });
+      } catch (error) {
+        if (!this.disposed && !signal.aborted) controller.reportFailure(failureText(error));
+      }
+    });
   }
 
   /** The room goes away: a running take releases the microphone without sending anything. */

@@ -34,7 +34,8 @@ vi.mock('../pageTable', async (original) => {
   return { ...actual, PAGES: pages, pageEntry: (id: string) => pages[id] ?? pages.profile };
 });
 
-type Route = (method: string, path: string, body: unknown) => { status?: number; body?: unknown } | undefined;
+/** An answer, or `silent` for a service that accepted the request and never answers it. */
+type Route = (method: string, path: string, body: unknown) => { status?: number; body?: unknown; silent?: boolean } | undefined;
 
 let calls: { method: string; path: string; body: unknown }[] = [];
 let route: Route = () => undefined;
@@ -49,6 +50,7 @@ function serve() {
       const body = typeof init.body === 'string' ? JSON.parse(init.body) : init.body;
       calls.push({ method, path, body });
       const answer = route(method, path, body) ?? { body: { code: 2000, msg: 'ok', data: lists[path] ?? [] } };
+      if (answer.silent) return new Promise<never>(() => undefined);
       return new Response(JSON.stringify(answer.body), { status: answer.status ?? 200 });
     }),
   );
@@ -212,6 +214,22 @@ describe('guarded navigation and forced end', () => {
     expect(SessionStore.token()).toBe('');
   });
 
+  it('the interview view hears that its interview is ending before the finish is sent', async () => {
+    await startSignedIn();
+    const order: string[] = [];
+    const ending = (event: Event) => order.push(`ending:${(event as CustomEvent<{ id: string }>).detail.id}`);
+    window.addEventListener('qurel:interview-ending', ending);
+    route = (method, path) => {
+      if (method === 'POST') order.push(path);
+      return undefined;
+    };
+    act(() => emitAppEvent('qurel:interview-active', { id: '7' }));
+    fireEvent.click(sidebar('岗位管理'));
+    await waitFor(() => expect(title()).toBe('岗位管理'));
+    window.removeEventListener('qurel:interview-ending', ending);
+    expect(order).toEqual(['ending:7', 'interviews/7/finish/']);
+  });
+
   it('sign-out declined changes nothing', async () => {
     await startSignedIn();
     act(() => emitAppEvent('qurel:interview-active', { id: '9' }));
@@ -318,6 +336,19 @@ describe('window close request (hosted)', () => {
     expect(closeWindow).toHaveBeenCalledTimes(1);
   });
 
+  it('a finish the service never answers gives up after the long time limit and keeps the window', async () => {
+    const handler = await startHosted();
+    route = (method) => (method === 'POST' ? { silent: true } : undefined);
+    act(() => emitAppEvent('qurel:interview-active', { id: '5' }));
+    vi.useFakeTimers();
+    let settled = false;
+    void Promise.resolve(handler(closeRequest())).then(() => (settled = true));
+    await act(() => vi.advanceTimersByTimeAsync(150_000));
+    expect(settled).toBe(true);
+    expect(closeWindow).not.toHaveBeenCalled();
+    expect(screen.getByText('结束面试失败：服务响应超时，请稍后重试')).toBeInTheDocument();
+  });
+
   it('Cancel keeps the window and the interview', async () => {
     const handler = await startHosted();
     act(() => emitAppEvent('qurel:interview-active', { id: '5' }));
@@ -327,6 +358,27 @@ describe('window close request (hosted)', () => {
     expect(request.isPreventDefault()).toBe(true);
     expect(closeWindow).not.toHaveBeenCalled();
     expect(calls.some((c) => c.method === 'POST')).toBe(false);
+  });
+});
+
+describe('a forced end the service never answers', () => {
+  const TIMED_OUT = '结束面试失败：服务响应超时，请稍后重试';
+
+  it.each([
+    ['switching pages', () => fireEvent.click(sidebar('岗位管理'))],
+    ['signing out', () => fireEvent.click(sidebar('退出登录'))],
+  ])('ends after the long time limit while %s: the banner says so and nothing else happens', async (_case, act1) => {
+    await startSignedIn();
+    route = (method) => (method === 'POST' ? { silent: true } : undefined);
+    act(() => emitAppEvent('qurel:interview-active', { id: '7' }));
+    vi.useFakeTimers();
+    act1();
+    await act(() => vi.advanceTimersByTimeAsync(149_000));
+    expect(screen.queryByText(TIMED_OUT)).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(1_000));
+    expect(screen.getByText(TIMED_OUT)).toBeInTheDocument();
+    expect(title()).toBe('首页');
+    expect(SessionStore.token()).not.toBe('');
   });
 });
 

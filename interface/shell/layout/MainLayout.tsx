@@ -2,6 +2,7 @@ import { Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import {
   AUTH_EXPIRED,
   INTERVIEW_ACTIVE,
+  INTERVIEW_ENDING,
   INTERVIEW_FORCE_ENDED,
   PREFERENCES_CHANGED,
   SessionStore,
@@ -62,6 +63,8 @@ export function MainLayout() {
   const forceEnd = useCallback(async (): Promise<boolean> => {
     const id = activeInterview.current;
     if (!id) return true;
+    // The interview view first drops a reply still awaited, which the finish makes pointless.
+    emitAppEvent(INTERVIEW_ENDING, { id });
     try {
       await post(`interviews/${encodeURIComponent(id)}/finish/`, {});
     } catch (failure) {
