@@ -11,7 +11,6 @@ import { startLocalService, type LocalService } from './localService';
 import { Driver, until, type Session } from './webdriver';
 
 const SMS_CODE = '864202';
-const MOBILE = '13700002222';
 const TITLE = '高级前端工程师';
 const QUESTION = '请介绍一个你主导的前端项目。';
 const ANSWER = '我主导了支付页面重构，首屏时间降低四成。';
@@ -19,7 +18,7 @@ const ANSWER = '我主导了支付页面重构，首屏时间降低四成。';
 let driver: Driver;
 let session: Session | undefined;
 let service: LocalService;
-let saveDir: string;
+let saveDir = '';
 
 interface Interview {
   score?: number;
@@ -30,14 +29,13 @@ interface Interview {
 beforeAll(async () => {
   service = await startLocalService(SMS_CODE);
   driver = await Driver.start();
-  saveDir = mkdtempSync(join(tmpdir(), 'qurel-export-'));
 }, 90_000);
 
 afterAll(async () => {
   await session?.end();
   await driver?.stop();
   service?.stop();
-  rmSync(saveDir, { recursive: true, force: true });
+  if (saveDir) rmSync(saveDir, { recursive: true, force: true });
 });
 
 const pad2 = (n: number) => String(n).padStart(2, '0');
@@ -66,8 +64,17 @@ async function finishedFile(path: string): Promise<Buffer> {
   );
 }
 
-it('exports a review to Markdown and to a PDF in the folder the save dialog answers, and says why a write failed', async () => {
-  const { token, user } = await service.signIn(MOBILE);
+// GTK names its printers in the desktop's language, and the system's failure texts come in it too.
+const LANGUAGES = [
+  { name: 'English', mobile: '13700002222', env: { LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', LANGUAGE: '' }, noSuchFile: 'No such file or directory' },
+  { name: 'Chinese', mobile: '13700002223', env: { LANG: 'zh_CN.UTF-8', LC_ALL: 'zh_CN.UTF-8', LANGUAGE: 'zh_CN' }, noSuchFile: '没有那个文件或目录' },
+];
+
+it.each(LANGUAGES)('on a desktop in $name: exports a review to Markdown and to a PDF in the folder the save dialog answers, and says why a write failed', async ({ mobile, env, noSuchFile }) => {
+  await session?.end();
+  if (saveDir) rmSync(saveDir, { recursive: true, force: true });
+  saveDir = mkdtempSync(join(tmpdir(), 'qurel-export-'));
+  const { token, user } = await service.signIn(mobile);
   const job = await service.call<{ id: number }>('jobs/', { title: TITLE, company: '知行科技', jd_text: '负责前端架构与性能优化，熟悉 React 与 TypeScript。' }, token);
   const created = await service.call<{ id: number }>('interviews/', { job: job.id, interview_type: 'text' }, token);
   await service.call(`interviews/${created.id}/finish/`, {
@@ -83,7 +90,7 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   expect(highlight).not.toBe('');
   const date = day(interview.create_datetime ?? '');
 
-  session = await driver.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/`, QUREL_AUTOMATION_SAVE_DIR: saveDir });
+  session = await driver.session({ ...env, QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service.port}/api/app/`, QUREL_AUTOMATION_SAVE_DIR: saveDir });
   const s = session;
   await s.signInWith(token, user);
   await until(async () => ((await s.clickButton('面试记录', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
@@ -148,7 +155,7 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
   await until(async () => ((await s.clickButton('导出 Markdown', dialog)) ? true : undefined), 'the Markdown export again');
   const failure = await until(async () => (await s.execute<string | null>(`return ${dialog}.querySelector('.modal-error')?.textContent ?? null`)) ?? undefined, 'the failure line');
   expect(failure.startsWith('导出失败：无法写入 ')).toBe(true);
-  expect(failure).toContain('No such file or directory');
+  expect(failure).toContain(noSuchFile);
 
   await until(async () => ((await s.clickButton('导出 PDF', dialog)) ? true : undefined), 'the PDF export again');
   const pdfFailure = await until(
@@ -160,5 +167,5 @@ it('exports a review to Markdown and to a PDF in the folder the save dialog answ
     30_000,
   );
   expect(pdfFailure.startsWith('导出失败：无法生成 PDF（')).toBe(true);
-  expect(pdfFailure).toContain('No such file or directory');
+  expect(pdfFailure).toContain(noSuchFile);
 }, 240_000);
