@@ -1,8 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { post } from '../../service';
+import { post, SessionStore } from '../../service';
+import { tokenExpiringIn } from '../../service/testTokens';
 import type { ResumeProfile } from '../../service/records';
 import { createProfileWrites } from '../profileWrites';
+import { PLAIN_LIMIT_MS } from '../../service/timeLimits';
 import { AUTOSAVE_DELAY_MS, useProfileSaving } from './useProfileSaving';
 
 vi.mock('../../service', async (original) => ({
@@ -12,13 +14,13 @@ vi.mock('../../service', async (original) => ({
 
 const profile = (name: string) => ({ basic_info: { name } }) as unknown as ResumeProfile;
 
-function renderSaving() {
+function renderSaving(fail: (message: string) => void = () => undefined) {
   return renderHook(({ value }) => useProfileSaving({
     resumeId: 7,
     profile: value,
     writes: createProfileWrites(),
     reload: async () => undefined,
-    fail: () => undefined,
+    fail,
     onCreated: () => undefined,
   }), { initialProps: { value: profile('林') } });
 }
@@ -42,5 +44,77 @@ describe('profile saving', () => {
     });
     expect(vi.mocked(post).mock.calls).toEqual([['resumes/7/update-profile/', { parsed_data: profile('林远舟') }]]);
     expect(result.current.status).toMatch(/^手动保存成功 \d{2}:\d{2}$/);
+  });
+});
+
+describe('a save the service never answers', () => {
+  /** The first save is accepted and never answered; every later one is stored. Answers the names sent. */
+  function firstSaveHangs(): string[] {
+    const sent: string[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async (_url: string, init: RequestInit) => {
+        sent.push((JSON.parse(String(init.body)) as { parsed_data: { basic_info: { name: string } } }).parsed_data.basic_info.name);
+        if (sent.length === 1) return new Promise<never>(() => undefined);
+        return new Response(JSON.stringify({ code: 2000, msg: 'ok', data: null }));
+      }),
+    );
+    return sent;
+  }
+
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+    vi.mocked(post).mockReset();
+    localStorage.clear();
+  });
+
+  async function passing(ms: number) {
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(ms);
+    });
+  }
+
+  async function withRealRequests() {
+    vi.useFakeTimers();
+    SessionStore.save({ access: tokenExpiringIn(3600) });
+    const actual = await vi.importActual<typeof import('../../service')>('../../service');
+    vi.mocked(post).mockImplementation(actual.post);
+  }
+
+  it('times out, shows the edit unsaved, and the next manual save stores it', async () => {
+    await withRealRequests();
+    const sent = firstSaveHangs();
+    const fail = vi.fn();
+    const { result, rerender } = renderSaving(fail);
+    rerender({ value: profile('林远舟') });
+    await passing(AUTOSAVE_DELAY_MS);
+    expect(result.current.status).toBe('正在保存…');
+    await passing(PLAIN_LIMIT_MS - 1);
+    expect(result.current.status).toBe('正在保存…');
+    await passing(1);
+    expect(result.current.status).toBe('保存失败');
+    expect(fail).toHaveBeenCalledWith('服务响应超时，请稍后重试');
+
+    await act(async () => {
+      await result.current.saveNow();
+    });
+    expect(sent).toEqual(['林远舟', '林远舟']);
+    expect(result.current.status).toMatch(/^手动保存成功 \d{2}:\d{2}$/);
+    expect(result.current.manualSaving).toBe(false);
+  });
+
+  it('holds later edits only until it times out; the newest is then saved', async () => {
+    await withRealRequests();
+    const sent = firstSaveHangs();
+    const { result, rerender } = renderSaving();
+    rerender({ value: profile('林远') });
+    await passing(AUTOSAVE_DELAY_MS);
+    rerender({ value: profile('林远舟') });
+    await passing(AUTOSAVE_DELAY_MS);
+    expect(sent).toEqual(['林远']);
+    await passing(PLAIN_LIMIT_MS);
+    expect(sent).toEqual(['林远', '林远舟']);
+    expect(result.current.status).toMatch(/^已自动保存 \d{2}:\d{2}$/);
   });
 });
