@@ -137,7 +137,7 @@ describe('plain text in Markdown shows as written', () => {
     expect(turn('第一行 <br>\n第二行 a*b*c\n\n**重点**：__init__')).toBe(
       ['> **面试官**：第一行 &lt;br>', '>', '> 第二行 a\\*b\\*c', '>', '> **重点**：\\_\\_init\\_\\_', ''].join('\n'),
     );
-    expect(turn('## 考察点\n- 状态管理\n* 性能 `memo`\n2. 第二题\n#### 不是标题\n-不是列表\n** 加粗 **')).toBe(
+    expect(turn('## 考察点\n- 状态管理\n* 性能 `memo`\n2. 第二题\n#### 不是标题\n-不是列表\n** 加粗 **\n我**（重点）**说\n**!!**')).toBe(
       [
         '> **面试官**：',
         '>',
@@ -153,6 +153,10 @@ describe('plain text in Markdown shows as written', () => {
         '> \\-不是列表',
         '>',
         '> **加粗**',
+        '>',
+        '> 我（**重点**）说',
+        '>',
+        '> !!',
         '',
       ].join('\n'),
     );

@@ -35,18 +35,25 @@ function bullets(items: string[]): string[] {
   return kept.length > 0 ? kept.map((item) => `- ${markdownText(item)}`) : ['暂无真实分析内容'];
 }
 
-// Bold runs as the app draws them; white space at a run's ends goes outside it, where a viewer reads it.
-function inline(text: string): string {
-  return boldPieces(text)
-    .map(({ text: piece, bold }) => {
-      if (!bold) return markdownText(piece);
-      const core = piece.trim();
-      if (core === '') return piece;
-      const [lead, trail] = [piece.slice(0, piece.indexOf(core)), piece.slice(piece.indexOf(core) + core.length)];
-      return `${lead}**${markdownText(core)}**${trail}`;
-    })
-    .join('');
+// Bold runs as the app draws them. White space and punctuation at a run's ends go outside it: a viewer
+// takes "**" next to them for plain asterisks when a letter or ideograph stands on the other side.
+const EDGE_CHAR = /[\s\p{P}\p{S}]/u;
+
+function boldRun(text: string): string {
+  const chars = [...text];
+  let start = 0;
+  let end = chars.length;
+  while (start < end && EDGE_CHAR.test(chars[start])) start += 1;
+  while (end > start && EDGE_CHAR.test(chars[end - 1])) end -= 1;
+  if (start === end) return markdownText(text);
+  const [lead, core, trail] = [chars.slice(0, start), chars.slice(start, end), chars.slice(end)].map((part) => part.join(''));
+  return `${markdownText(lead)}**${markdownText(core)}**${markdownText(trail)}`;
 }
+
+const inline = (text: string): string =>
+  boldPieces(text)
+    .map(({ text: piece, bold }) => (bold ? boldRun(piece) : markdownText(piece)))
+    .join('');
 
 function block(line: Exclude<MarkdownLine, { kind: 'break' }>): string {
   switch (line.kind) {
