@@ -245,4 +245,28 @@ describe('mock interviews with a model that takes its time', () => {
     expect((await service.call<InterviewRecord>('GET', `interviews/${interview.id}/`, undefined, token)).data.transcript).toEqual(expected);
     expect((await tokensUsed()) - before).toBe(330);
   });
+
+  it('of two finishes at once, keeps and charges the first review only', async () => {
+    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
+    const tokensUsed = async () => (await service.call<{ token_used: number }>('GET', 'quota/', undefined, token)).data.token_used;
+    const before = await tokensUsed();
+    const reviews: ((reply: Reply) => void)[] = [];
+    model.on('/chat/completions', () => new Promise<Reply>((resolve) => reviews.push(resolve)));
+    const transcript = [{ role: 'assistant', content: '请做自我介绍。' }, { role: 'user', content: '我负责组件库。' }];
+    const finish = () => service.call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, { transcript }, token);
+    const first = finish();
+    const second = finish();
+    await expect.poll(() => reviews.length).toBe(2);
+    const review = (summary: string, score: number) => {
+      const dimension = { score, analysis: '回答简短。' };
+      const dimensions = { professional: dimension, communication: dimension, logic: dimension, job_fit: dimension, adaptability: dimension };
+      return chatReply({ summary, dimensions, highlights: ['准时'], improvements: ['多举例'] }, { prompt_tokens: 400, completion_tokens: 40 });
+    };
+    reviews[0]!(review('第一份复盘。', 80));
+    const kept = (await first).data;
+    reviews[1]!(review('第二份复盘。', 40));
+    expect((await second).data).toEqual(kept);
+    expect(kept.review!.summary).toContain('第一份复盘。');
+    expect((await tokensUsed()) - before).toBe(440);
+  });
 });

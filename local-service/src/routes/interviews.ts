@@ -173,15 +173,12 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       if (isFailure(outcome)) return outcome;
       const { score, review } = outcome;
       return ctx.stores.together(async (tx) => {
-        await ctx.usage.record(tx, user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
-        return (
-          (await tx.interviews.complete(user.id, Number(state.record.id), {
-            transcript,
-            duration_seconds: duration ?? elapsed,
-            score,
-            review,
-          })) ?? missing
-        );
+        const id = Number(state.record.id);
+        // Finished by another request while the review was written: that review stands, and this one is not charged.
+        if (await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review })) {
+          await ctx.usage.record(tx, user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
+        }
+        return (await tx.interviews.get(user.id, id)) ?? missing;
       });
     }),
   );

@@ -104,17 +104,18 @@ export function interviewsStore(sql: Sql) {
       ]);
       return changes > 0;
     },
+    /** Answers false when the interview is gone or was completed already: the first review stands. */
     async complete(
       userId: number,
       id: number,
       fields: { transcript: TranscriptMessage[]; duration_seconds: number; score: number; review: InterviewReview },
-    ): Promise<InterviewRecord | null> {
-      await sql.run(
+    ): Promise<boolean> {
+      const changes = await sql.run(
         `UPDATE interviews SET status = 'completed', transcript = ?, duration_seconds = ?, score = ?, review = ?, finished_at = ?
          WHERE id = ? AND user_id = ? AND status != 'completed'`,
         [JSON.stringify(fields.transcript), fields.duration_seconds, fields.score, JSON.stringify(fields.review), now(), id, userId],
       );
-      return this.get(userId, id);
+      return changes > 0;
     },
     async remove(userId: number, id: number): Promise<boolean> {
       return (await sql.run('DELETE FROM interviews WHERE id = ? AND user_id = ?', [id, userId])) > 0;
