@@ -10,6 +10,7 @@ import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { acceptOnlyKnownHosts } from './http/hosts.ts';
+import { answerUnderPagePolicy } from './http/page-policy.ts';
 import { fail, isFailure, type Failure } from './http/result.ts';
 import { JSON_DEPTH_LIMIT, nestsDeeperThan, TOO_DEEP } from './http/reader.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
@@ -100,6 +101,7 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     routerOptions: { ignoreTrailingSlash: true },
   });
   acceptOnlyKnownHosts(app, config.publicHosts);
+  answerUnderPagePolicy(app);
   app.addHook('onClose', async () => db.close());
   // A stop waits for the requests under way; their connections must not stay open for the next request
   // after that, or the stop waits out the keep-alive time.
