@@ -228,7 +228,7 @@ describe('mock interviews with a model that takes its time', () => {
     // Both interviewer turns wait until both replies have read the same transcript.
     const turns = new Map<string, (reply: Reply) => void>();
     model.on('/chat/completions', (request) =>
-      new Promise<Reply>((resolve) => turns.set(JSON.stringify(request.json).includes('组件库') ? 'first' : 'second', resolve)));
+      new Promise<Reply>((resolve) => turns.set(JSON.stringify(request.json).includes('我负责组件库') ? 'first' : 'second', resolve)));
     const first = reply('我负责组件库。');
     const second = reply('我负责性能优化。');
     await expect.poll(() => turns.size).toBe(2);
@@ -262,10 +262,11 @@ describe('mock interviews with a model that takes its time', () => {
       const dimensions = { professional: dimension, communication: dimension, logic: dimension, job_fit: dimension, adaptability: dimension };
       return chatReply({ summary, dimensions, highlights: ['准时'], improvements: ['多举例'] }, { prompt_tokens: 400, completion_tokens: 40 });
     };
+    // Whichever finish asked first is answered first.
     reviews[0]!(review('第一份复盘。', 80));
-    const kept = (await first).data;
+    const kept = (await Promise.race([first, second])).data;
     reviews[1]!(review('第二份复盘。', 40));
-    expect((await second).data).toEqual(kept);
+    expect((await Promise.all([first, second])).map((answer) => answer.data)).toEqual([kept, kept]);
     expect(kept.review!.summary).toContain('第一份复盘。');
     expect((await tokensUsed()) - before).toBe(440);
   });
