@@ -11,7 +11,7 @@ apt_packages=(
   xvfb xauth x11-utils imagemagick
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   chromium chromium-driver fonts-noto-cjk
-  espeak-ng poppler-utils bc
+  espeak-ng poppler-utils bc cmark-gfm
   postgresql
   locales
 )

@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
 import type { InterviewRecord } from '../../../service/records';
 import { reviewFacts } from '../records';
@@ -160,6 +161,76 @@ describe('plain text in Markdown shows as written', () => {
         '',
       ].join('\n'),
     );
+  });
+});
+
+describe('the document in a CommonMark viewer (cmark-gfm, with the GitHub extensions)', () => {
+  const view = (markdown: string) => {
+    const html = execFileSync('cmark-gfm', ['-e', 'table', '-e', 'strikethrough', '-e', 'autolink'], { input: markdown }).toString('utf8');
+    return new DOMParser().parseFromString(`<body>${html}</body>`, 'text/html').body;
+  };
+  const texts = [
+    '<template> 与 <textarea>',
+    '__init__ 方法与 a*b*c',
+    '`code` ~~删~~ [链接](x) ![图](y) $5$',
+    '&copy; 与 &lt; 与 &#65;',
+    'C# 与 C \\ D \\',
+    '# 标题',
+    '> 引用',
+    '- 列表',
+    '+ 列表',
+    '* 列表',
+    '---',
+    '===',
+    '2024. 年',
+    '3) 第三',
+    '```js',
+    '~~~',
+    'React | Vue',
+    '<!-- 注释 -->',
+    '<https://example.com>',
+    '[a]: https://example.com',
+  ];
+
+  it.each(texts)('%s reads as written in the title, a table, the summary and a list', (text) => {
+    const body = view(
+      reviewMarkdown(
+        reviewFacts({ id: 1, job_title: text, review: { summary: text, highlights: [text], dimensions: [{ title: text, score: 1, analysis: text }] } }),
+        '2026-12-15',
+      ),
+    );
+    expect(body.querySelector('h1')?.textContent).toBe(`面试复盘：${text}`);
+    expect([...body.querySelectorAll('table')[1].querySelectorAll('td')].map((cell) => cell.textContent)).toEqual([text, '1', text]);
+    const summary = body.querySelectorAll('h2')[1];
+    expect(summary.textContent).toBe('总体评价');
+    expect(summary.nextElementSibling?.outerHTML).toBe(`<p>${summary.nextElementSibling?.innerHTML}</p>`);
+    expect(summary.nextElementSibling?.textContent).toBe(text);
+    expect([...body.querySelectorAll('ul > li')].map((item) => item.textContent)).toEqual([text]);
+    // Bare addresses may become links (GitHub's autolinks); nothing else is markup.
+    expect(body.querySelectorAll('pre, code, em, del, img, blockquote, hr').length).toBe(0);
+  });
+
+  it('shows a turn with the headings, items, numbered rows and bold runs the app draws, each line its own block', () => {
+    const body = view(
+      reviewMarkdown(
+        reviewFacts({ id: 1, transcript: [{ role: 'assistant', content: '## 考察点\n- 状态 **管理**\n* 性能 a*b*\n3. 第三\n我**（重点）**说\n<b>不是粗体</b>\n---\n    缩进' }] }),
+        '2026-12-15',
+      ),
+    );
+    const quote = body.querySelector('blockquote')!;
+    const shown = (child: Element) =>
+      child.tagName === 'UL' ? [...child.children].map((item) => item.textContent).join(' | ') : child.textContent;
+    expect([...quote.children].map((child) => `${child.tagName.toLowerCase()}:${shown(child)}`)).toEqual([
+      'p:面试官：',
+      'h4:考察点',
+      'ul:状态 管理 | 性能 a*b*',
+      'p:3. 第三',
+      'p:我（重点）说',
+      'p:<b>不是粗体</b>',
+      'p:---',
+      'p:缩进',
+    ]);
+    expect([...quote.querySelectorAll('strong')].map((bold) => bold.textContent)).toEqual(['面试官', '管理', '3.', '重点']);
   });
 });
 
