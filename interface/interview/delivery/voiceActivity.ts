@@ -61,8 +61,9 @@ function percentile(values: Float64Array, share: number): number {
  * silence, which noise suppression and gaps in synthetic audio give, say nothing about the room and
  * leave the floor alone.
  */
-function aboveFloor(levels: Float64Array, start: number, step: 1 | -1): Uint8Array {
+function aboveFloor(levels: Float64Array, step: 1 | -1): Uint8Array {
   const voiced = new Uint8Array(levels.length);
+  const start = step === 1 ? 0 : levels.length - 1;
   const opening = step === 1 ? levels.subarray(0, FIRST_FLOOR_FRAMES) : levels.subarray(Math.max(0, levels.length - FIRST_FLOOR_FRAMES));
   const sounding = opening.filter((level) => level > DIGITAL_SILENCE_DB);
   let floor = sounding.length === 0 ? SILENT_DB : percentile(sounding, 0.1);
@@ -85,8 +86,8 @@ function aboveFloor(levels: Float64Array, start: number, step: 1 | -1): Uint8Arr
  * noise that stops.
  */
 function voicedFrames(levels: Float64Array): Uint8Array {
-  const forwards = aboveFloor(levels, 0, 1);
-  const backwards = aboveFloor(levels, levels.length - 1, -1);
+  const forwards = aboveFloor(levels, 1);
+  const backwards = aboveFloor(levels, -1);
   return forwards.map((voiced, frame) => voiced & backwards[frame]);
 }
 
