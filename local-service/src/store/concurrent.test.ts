@@ -28,6 +28,18 @@ describe(`${TEST_STORE} stores under writes at the same moment`, () => {
     fs.rmSync(dir, { recursive: true, force: true });
   });
 
+  const sendCode = (mobile: string) =>
+    stores.sms.send({
+      mobile,
+      address: '203.0.113.0',
+      codeHash: 'hash',
+      sentAt: 1000,
+      expiresAt: 999_999_999_999,
+      resendAfter: 0,
+      day: 20_000,
+      limits: { perMobileDaily: 0, perAddressDaily: 0 },
+    });
+
   it('creates one account for a number signing in twice at once', async () => {
     const [first, second] = await Promise.all([stores.users.findOrCreate('13600000001'), stores.users.findOrCreate('13600000001')]);
     expect(first.user.id).toBe(second.user.id);
@@ -35,13 +47,13 @@ describe(`${TEST_STORE} stores under writes at the same moment`, () => {
   });
 
   it('uses a sign-in code up once, even for a sign-in that read it before', async () => {
-    await stores.sms.saveCode('13600000002', 'hash', 1000, 999_999_999_999, 0);
+    await sendCode('13600000002');
     const [first, second] = await Promise.all([stores.sms.consume('13600000002', 'hash'), stores.sms.consume('13600000002', 'hash')]);
     expect([first, second].sort()).toEqual([false, true]);
   });
 
   it('counts every wrong code and ends the code, once, at the limit', async () => {
-    await stores.sms.saveCode('13600000003', 'hash', 1000, 999_999_999_999, 0);
+    await sendCode('13600000003');
     const ended = await Promise.all(Array.from({ length: 6 }, () => stores.sms.recordFailure('13600000003', 'hash', 5)));
     expect(ended.filter(Boolean)).toHaveLength(1);
     expect(await stores.sms.get('13600000003')).toMatchObject({ code_hash: '', expires_at: 0, failed_attempts: 5 });

@@ -52,6 +52,10 @@ async function countSend(sql: Sql, sender: string, day: number, limit: number): 
 }
 
 export function smsStore(sql: Sql) {
+  /**
+   * Stores a new code unless one was sent after `resendAfter`; answers whether it was stored, so two
+   * requests at once (on any instance) never both send.
+   */
   const saveCode = async (on: Sql, mobile: string, codeHash: string, sentAt: number, expiresAt: number, resendAfter: number) =>
     (await on.run(
       `INSERT INTO sms_codes (mobile, code_hash, sent_at, expires_at, failed_attempts)
@@ -66,12 +70,6 @@ export function smsStore(sql: Sql) {
     async get(mobile: string): Promise<SmsRow | null> {
       return (await sql.get<SmsRow>('SELECT * FROM sms_codes WHERE mobile = ?', [mobile])) ?? null;
     },
-    /**
-     * Stores a new code unless one was sent after `resendAfter`; answers whether it was stored, so two
-     * requests at once (on any instance) never both send.
-     */
-    saveCode: (mobile: string, codeHash: string, sentAt: number, expiresAt: number, resendAfter: number): Promise<boolean> =>
-      saveCode(sql, mobile, codeHash, sentAt, expiresAt, resendAfter),
     /**
      * Stores a new code and counts it against the number's and the address's daily limits, all or
      * nothing; answers why it was refused, or null when the code may go out.
