@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/embedded_files.h"
+#include "core/page_policy.h"
+#include "shell/gtk/bridge_transport.h"
 #include "shell/gtk/web_context.h"
 
 using namespace qurel::shell::gtk;
@@ -47,12 +49,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     gtk_init(&argc, &argv);
-    auto context = create_web_context(Storage::Persistent, false, qurel::embedded::interface_table());
+    auto context = create_web_context(Storage::Persistent, false, qurel::embedded::interface_table(),
+                                      qurel::page_policy(std::nullopt));
     if (!context) {
         std::cerr << context.error() << std::endl;
         return 1;
     }
-    auto content = create_content_manager(std::nullopt);
+    auto content = create_content_manager(std::nullopt, new_bridge_key());
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* view = create_web_view(context.value().get(), content.get(), false);
     gtk_container_add(GTK_CONTAINER(window), view);

@@ -62,6 +62,7 @@ export async function startLocalService(smsCode: string, env: Record<string, str
 
 export interface WindowWithService {
   readonly service: LocalService;
+  readonly driver: Driver;
   /** Opens the application's window with the local service as its service. */
   open(): Promise<Session>;
 }
@@ -86,6 +87,9 @@ export function windowWithService(smsCode: string, env: () => Record<string, str
   return {
     get service() {
       return service!;
+    },
+    get driver() {
+      return driver!;
     },
     async open() {
       session = await driver!.session({ QUREL_SERVICE_BASE_URL: `http://127.0.0.1:${service!.port}/api/app/` });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/identity.h"
+#include "core/page_policy.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/web_context.h"
 #include "shell/shell.h"
@@ -51,7 +52,8 @@ void on_activate(GtkApplication* app, gpointer data) {
     if (session.window) return gtk_window_present(session.window->window());
 
     const auto storage = session.context.automation ? gtk::Storage::Ephemeral : gtk::Storage::Persistent;
-    auto web_context = gtk::create_web_context(storage, session.context.automation, *session.context.files);
+    auto web_context = gtk::create_web_context(storage, session.context.automation, *session.context.files,
+                                               page_policy(session.context.service_base_url));
     if (!web_context) {
         session.failure = web_context.error();
         return g_application_quit(G_APPLICATION(app));

@@ -1,5 +1,8 @@
 #include "shell/gtk/bridge_transport.h"
 
+#include <sys/random.h>
+
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,13 +38,32 @@ void send_answer(WebKitScriptMessageReply* reply, JSCContext* js, Result<bridge:
     webkit_script_message_reply_return_value(reply, value.get());
 }
 
+std::string refused_sender() { return "bridge calls are accepted only from " + std::string(kAppOrigin); }
+
 }  // namespace
 
+std::string new_bridge_key() {
+    std::array<unsigned char, 16> bytes{};
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got > 0) filled += static_cast<std::size_t>(got);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string key;
+    for (unsigned char byte : bytes) {
+        key += kHex[byte >> 4];
+        key += kHex[byte & 0xf];
+    }
+    return key;
+}
+
 BridgeTransport::BridgeTransport(WebKitUserContentManager* content, WebKitWebView* view, std::string window_label,
-                                 bridge::Router& router)
+                                 bridge::Router& router, std::string key)
     : content_(retain(content)),
       window_label_(std::move(window_label)),
       router_(router),
+      key_(std::move(key)),
       state_(std::make_shared<State>()) {
     g_weak_ref_set(&state_->view, view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
@@ -82,7 +104,7 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
     GObjectPtr<GObject> view(static_cast<GObject*>(g_weak_ref_get(&self->state_->view)));
     const char* uri = view ? webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view.get())) : nullptr;
     if (!uri || !is_app_uri(uri)) {
-        answer(Result<bridge::Json>::fail("bridge calls are accepted only from " + std::string(kAppOrigin)));
+        answer(Result<bridge::Json>::fail(refused_sender()));
         return TRUE;
     }
     if (!jsc_value_is_string(value)) {
@@ -98,7 +120,12 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
         answer(Result<bridge::Json>::fail(bridge::texts::kMalformedMessage));
         return TRUE;
     }
-    self->router_.handle(self->window_label_, std::string_view(data, size), std::move(answer));
+    const std::string_view text(data, size);
+    if (!text.starts_with(self->key_)) {
+        answer(Result<bridge::Json>::fail(refused_sender()));
+        return TRUE;
+    }
+    self->router_.handle(self->window_label_, text.substr(self->key_.size()), std::move(answer));
     return TRUE;
 }
 

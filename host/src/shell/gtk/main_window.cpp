@@ -61,7 +61,8 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
     gtk_widget_set_no_show_all(titlebar, TRUE);
     gtk_window_set_titlebar(window_, titlebar);
 
-    content_ = create_content_manager(context.service_base_url);
+    const std::string bridge_key = new_bridge_key();
+    content_ = create_content_manager(context.service_base_url, bridge_key);
     view_ = WEBKIT_WEB_VIEW(create_web_view(web_context, content_.get(), context.automation));
 
     // The minimum is the page's, so it does not shrink by the client-side border.
@@ -73,7 +74,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppContext& context, WebKitWeb
 
     router_ = std::make_unique<bridge::Router>(
         *this, bridge::AppInfo{context.product_name, context.version, context.identifier}, std::move(downloader));
-    transport_ = std::make_unique<BridgeTransport>(content_.get(), view_, config.label, *router_);
+    transport_ = std::make_unique<BridgeTransport>(content_.get(), view_, config.label, *router_, bridge_key);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);

@@ -21,7 +21,7 @@ std::string app_data_directory() {
 }
 
 Result<GObjectPtr<WebKitWebContext>> create_web_context(Storage storage, bool automation,
-                                                        const embedded::Table& files) {
+                                                        const embedded::Table& files, std::string policy) {
     using R = Result<GObjectPtr<WebKitWebContext>>;
     GObjectPtr<WebKitWebsiteDataManager> data;
     if (storage == Storage::Ephemeral) {
@@ -41,7 +41,7 @@ Result<GObjectPtr<WebKitWebContext>> create_web_context(Storage storage, bool au
     auto context = adopt(webkit_web_context_new_with_website_data_manager(data.get()));
     if (!context) return R::fail("cannot create the web context");
     webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    register_app_scheme(context.get(), files);
+    register_app_scheme(context.get(), files, std::move(policy));
     webkit_web_context_set_automation_allowed(context.get(), automation);
     return R::ok(std::move(context));
 }
@@ -57,7 +57,8 @@ void add_script(WebKitUserContentManager* content, const char* source) {
 
 }  // namespace
 
-GObjectPtr<WebKitUserContentManager> create_content_manager(const std::optional<std::string>& service_base_url) {
+GObjectPtr<WebKitUserContentManager> create_content_manager(const std::optional<std::string>& service_base_url,
+                                                            const std::string& bridge_key) {
     auto content = adopt(webkit_user_content_manager_new());
     if (service_base_url) {
         const std::string literal = nlohmann::json(*service_base_url).dump();
@@ -65,7 +66,8 @@ GObjectPtr<WebKitUserContentManager> create_content_manager(const std::optional<
                                    ", writable: false, configurable: false, enumerable: false});";
         add_script(content.get(), source.c_str());
     }
-    add_script(content.get(), scripts::k_bridge);
+    const std::string bridge = std::string(scripts::k_bridge) + "(" + nlohmann::json(bridge_key).dump() + ");";
+    add_script(content.get(), bridge.c_str());
     add_script(content.get(), scripts::k_drag_strip);
     add_script(content.get(), scripts::k_link_opener);
     return content;

@@ -1,10 +1,23 @@
 // The page's road to the host: window.__QUREL_BRIDGE__.invoke(command, args, options) -> Promise.
 // Resolves with the command's result; rejects with one refusal text.
-(() => {
+// The host calls this function with the window's bridge key. Only the app's own top frame runs it, and
+// WebKit does not tell the host which frame a message came from: every message this frame sends carries
+// the key in front, which a frame of another origin cannot read, so the host can refuse all others.
+(function (key) {
   'use strict';
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.qurel;
   if (!channel || Object.prototype.hasOwnProperty.call(window, '__QUREL_BRIDGE__')) return;
+  // On this frame's prototype, so the page's own raw messages carry the key as well.
+  const handler = Object.getPrototypeOf(channel);
+  const send = Function.prototype.call.bind(handler.postMessage);
+  Object.defineProperty(handler, 'postMessage', {
+    value: function postMessage(message) {
+      return send(this, typeof message === 'string' ? key + message : message);
+    },
+    writable: false,
+    configurable: false,
+  });
   const post = channel.postMessage.bind(channel);
   const listeners = new Map();
 
@@ -52,4 +65,4 @@
     configurable: false,
     enumerable: false,
   });
-})();
+})
