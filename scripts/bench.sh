@@ -148,3 +148,6 @@ npx tsx scripts/bench-search.mts
 
 echo "==> local service under load"
 npx tsx scripts/bench-service.mts
+
+echo "==> hostile input"
+npx tsx scripts/bench-hostile-text.mts
