@@ -89,13 +89,13 @@ describe('spoken interviews with a recogniser and a voice endpoint', () => {
 
   it.each([
     ['a refusing endpoint', () => endpoint.queue('/audio/transcriptions', errorReply(401, `Incorrect API key provided: ${KEY}`)),
-      `语音识别服务暂时不可用：服务返回 HTTP 401：Incorrect API key provided: ***`],
-    ['an endpoint that answers no text', () => endpoint.queue('/audio/transcriptions', { json: { error: 'nothing' } }), '语音识别服务暂时不可用：服务没有返回识别文字'],
+      () => `语音识别服务暂时不可用：${new URL(endpoint.baseURL).host} 返回 HTTP 401（身份验证失败，请检查 API 密钥）`],
+    ['an endpoint that answers no text', () => endpoint.queue('/audio/transcriptions', { json: { error: 'nothing' } }), () => '语音识别服务暂时不可用：服务没有返回识别文字'],
   ])('answers %s as a failure without the key, and logs no key', async (_case, script, msg) => {
     const interview = await startVoice();
     script();
     const answer = await transcribe(interview.id, wav());
-    expect(answer).toMatchObject({ status: 502, msg });
+    expect(answer).toMatchObject({ status: 502, msg: msg() });
     expect(log.lines.join('\n')).not.toContain(KEY);
   });
 
@@ -116,7 +116,8 @@ describe('spoken interviews with a recogniser and a voice endpoint', () => {
     const opening = (await service.call<InterviewReply>('POST', `interviews/${interview.id}/reply/`, { answer: '' }, token)).data;
     expect(opening.audio_mime).toBe('audio/wav');
     expect(Buffer.from(opening.audio_base64!, 'base64').toString('latin1', 0, 4)).toBe('RIFF');
-    expect(log.lines.some((line) => line.includes('语音合成失败') && line.includes('voice not found'))).toBe(true);
+    expect(log.lines.some((line) => line.includes('语音合成失败') && line.includes('返回 HTTP 400（请求被拒绝）'))).toBe(true);
+    expect(log.lines.join('\n')).not.toContain('voice not found');
   });
 
   it('cancels the recognition when the client goes away', async () => {
@@ -155,9 +156,11 @@ describe('speech settings', () => {
   it.each([
     [{}, { recognizer: null, voice: null }],
     [{ LOCAL_SERVICE_ASR_BASE_URL: 'http://127.0.0.1:9000/v1', LOCAL_SERVICE_ASR_MODEL: 'whisper-1' },
-      { recognizer: { baseURL: 'http://127.0.0.1:9000/v1', apiKey: '', model: 'whisper-1' }, voice: null }],
+      { recognizer: { baseURL: 'http://127.0.0.1:9000/v1', apiKey: '', model: 'whisper-1', deadlineMs: 120_000 }, voice: null }],
     [{ LOCAL_SERVICE_TTS_BASE_URL: 'https://api.example.com/v1', LOCAL_SERVICE_TTS_API_KEY: ' sk-1 ', LOCAL_SERVICE_TTS_MODEL: 'tts-1', LOCAL_SERVICE_TTS_VOICE: 'alloy' },
-      { recognizer: null, voice: { baseURL: 'https://api.example.com/v1', apiKey: 'sk-1', model: 'tts-1', voice: 'alloy' } }],
+      { recognizer: null, voice: { baseURL: 'https://api.example.com/v1', apiKey: 'sk-1', model: 'tts-1', voice: 'alloy', deadlineMs: 120_000 } }],
+    [{ LOCAL_SERVICE_ASR_BASE_URL: 'http://127.0.0.1:9000/v1', LOCAL_SERVICE_ASR_MODEL: 'whisper-1', LOCAL_SERVICE_AI_TIMEOUT_MS: '60000' },
+      { recognizer: { baseURL: 'http://127.0.0.1:9000/v1', apiKey: '', model: 'whisper-1', deadlineMs: 60_000 }, voice: null }],
   ])('reads %j', (env, expected) => {
     expect(speechSettingsFromEnv(env)).toEqual(expected);
   });

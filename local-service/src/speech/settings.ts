@@ -1,12 +1,14 @@
 // Settings of the speech endpoints, read from the environment: a recogniser for the candidate's
 // answers and a voice for the interviewer. Without them there is no recogniser and espeak-ng speaks.
-import { checkBaseUrl } from '../ai/model/settings.ts';
+import { aiDeadlineFromEnv, checkBaseUrl } from '../ai/model/settings.ts';
 
 export interface SpeechEndpoint {
   baseURL: string;
   /** Empty for endpoints that need no key. */
   apiKey: string;
   model: string;
+  /** The overall deadline of one request's AI work; `AI_DEADLINE_MS` when not given. */
+  deadlineMs?: number;
 }
 
 export interface VoiceEndpoint extends SpeechEndpoint {
@@ -34,8 +36,9 @@ function endpoint(env: NodeJS.ProcessEnv, prefix: string, required: string[]): R
 export function speechSettingsFromEnv(env: NodeJS.ProcessEnv): SpeechSettings {
   const asr = endpoint(env, 'LOCAL_SERVICE_ASR', ['MODEL']);
   const tts = endpoint(env, 'LOCAL_SERVICE_TTS', ['MODEL', 'VOICE']);
+  const deadlineMs = aiDeadlineFromEnv(env);
   return {
-    recognizer: asr && { baseURL: asr.BASE_URL, apiKey: asr.API_KEY, model: asr.MODEL },
-    voice: tts && { baseURL: tts.BASE_URL, apiKey: tts.API_KEY, model: tts.MODEL, voice: tts.VOICE },
+    recognizer: asr && { baseURL: asr.BASE_URL, apiKey: asr.API_KEY, model: asr.MODEL, deadlineMs },
+    voice: tts && { baseURL: tts.BASE_URL, apiKey: tts.API_KEY, model: tts.MODEL, voice: tts.VOICE, deadlineMs },
   };
 }

@@ -16,7 +16,7 @@ export interface ReceivedRequest {
 }
 
 export type Reply =
-  | { status?: number; json: unknown }
+  | { status?: number; json: unknown; headers?: Record<string, string> }
   | { status?: number; body: Buffer | string; contentType: string }
   /** Closes the connection without an answer, like a server that dies mid-request. */
   | { hangUp: true }
@@ -73,7 +73,7 @@ export async function startModelServer(): Promise<ModelServer> {
       } else if ('hold' in reply) {
         // Left open until the client gives up or the server closes.
       } else if ('json' in reply) {
-        response.writeHead(reply.status ?? 200, { 'Content-Type': 'application/json' }).end(JSON.stringify(reply.json));
+        response.writeHead(reply.status ?? 200, { ...reply.headers, 'Content-Type': 'application/json' }).end(JSON.stringify(reply.json));
       } else {
         response.writeHead(reply.status ?? 200, { 'Content-Type': reply.contentType }).end(reply.body);
       }

@@ -1,12 +1,14 @@
 // Asks an OpenAI-compatible endpoint for one answer of a declared shape: the personal data of the
 // input is masked, the answer is validated with the same schema that was sent, an invalid answer is
-// asked for once more, and every failure is a value with the text the user sees.
-import OpenAI, { APIConnectionError, APIConnectionTimeoutError, APIError, APIUserAbortError } from 'openai';
+// asked for once more, all within the request's one deadline, and every failure is a value with the
+// text the user sees.
+import type OpenAI from 'openai';
 import { zodResponseFormat } from 'openai/helpers/zod';
 import type { z } from 'zod';
 import { fail, type Failure } from '../../http/result.ts';
 import type { ServiceLog } from '../../log.ts';
-import type { AiCall } from '../call.ts';
+import { AI_DEADLINE_MS, type AiCall } from '../call.ts';
+import { bounded, endpointClient, failureReason } from './endpoint.ts';
 import { Redactor } from './privacy.ts';
 import type { ModelSettings } from './settings.ts';
 
@@ -23,11 +25,9 @@ export interface ModelClient {
   ask<S extends z.ZodType>(operation: Operation<S>, input: string, call: AiCall): Promise<z.infer<S> | Failure>;
 }
 
-export const CHAT_TIME_LIMIT_MS = 90_000;
 const ATTEMPTS = 2;
 /** An answer that is still not of the declared shape when asked twice. */
 export const unrecognised: Failure = fail(502, 'AI 返回的内容无法识别，请重试');
-const REASON_MAX = 200;
 
 export const unavailable = (reason: string): Failure => fail(502, `AI 服务暂时不可用：${reason}`);
 
@@ -46,40 +46,10 @@ function validate<S extends z.ZodType>(schema: S, content: string | null | undef
   return result.success ? result.data : null;
 }
 
-/** The SDK's client of an OpenAI-compatible endpoint; it retries 429 and 5xx answers by itself. */
-export function endpointClient(endpoint: { baseURL: string; apiKey: string }, timeout: number): OpenAI {
-  return new OpenAI({
-    baseURL: endpoint.baseURL,
-    // The SDK insists on a key; a model server on the same machine usually takes none.
-    apiKey: endpoint.apiKey || 'none',
-    organization: null,
-    project: null,
-    timeout,
-    logLevel: 'off',
-  });
-}
-
-/** Why a request to an endpoint failed, in words safe to show: never the key, never more than a line. */
-export function failureReason(error: unknown, host: string, apiKey: string): string {
-  if (error instanceof APIUserAbortError) return '请求已取消';
-  if (error instanceof APIConnectionTimeoutError) return '请求超时';
-  if (error instanceof APIConnectionError) return `无法连接到 ${host}`;
-  let detail: string;
-  if (error instanceof APIError) {
-    const message = (error.error as { message?: unknown } | undefined)?.message;
-    detail = `服务返回 HTTP ${error.status}${typeof message === 'string' && message ? `：${message}` : ''}`;
-  } else {
-    detail = error instanceof Error ? error.message : String(error);
-  }
-  const scrubbed = apiKey ? detail.split(apiKey).join('***') : detail;
-  return scrubbed.replace(/\s+/g, ' ').trim().slice(0, REASON_MAX);
-}
-
 export function modelClient(settings: ModelSettings, log: ServiceLog): ModelClient {
-  const openai = endpointClient(settings, CHAT_TIME_LIMIT_MS);
+  const deadlineMs = settings.deadlineMs ?? AI_DEADLINE_MS;
+  const openai = endpointClient(settings, deadlineMs);
   const host = new URL(settings.baseURL).host;
-
-  const reasonOf = (error: unknown) => failureReason(error, host, settings.apiKey);
 
   return {
     async ask(operation, input, call) {
@@ -97,12 +67,13 @@ export function modelClient(settings: ModelSettings, log: ServiceLog): ModelClie
           ? zodResponseFormat(operation.schema, operation.name)
           : { type: 'json_object' as const },
       };
+      const signal = call.within(deadlineMs);
       for (let attempt = 1; attempt <= ATTEMPTS; attempt += 1) {
         let completion: OpenAI.Chat.Completions.ChatCompletion;
         try {
-          completion = await openai.chat.completions.create(request, { signal: call.signal });
+          completion = await bounded(openai.chat.completions.create(request, { signal }), signal);
         } catch (error) {
-          const reason = reasonOf(error);
+          const reason = failureReason(error, host, signal);
           log.error(`模型调用失败（${operation.name}）：${reason}`);
           return unavailable(reason);
         }

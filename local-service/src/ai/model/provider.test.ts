@@ -323,7 +323,7 @@ describe('the model provider over the real service', () => {
   it('answers the refusal of the endpoint without the key, and logs no key', async () => {
     model.queue('/chat/completions', errorReply(401, `Incorrect API key provided: ${KEY}.`));
     const result = await call('POST', 'jobs/recognize-jd/', { text: JD });
-    expect(result).toMatchObject({ status: 502, msg: 'AI 服务暂时不可用：服务返回 HTTP 401：Incorrect API key provided: ***.' });
+    expect(result).toMatchObject({ status: 502, msg: `AI 服务暂时不可用：${new URL(model.baseURL).host} 返回 HTTP 401（身份验证失败，请检查 API 密钥）` });
     expect(chats()).toHaveLength(1);
     expect(log.lines.join('\n')).not.toContain(KEY);
     expect(log.lines.join('\n')).toContain('HTTP 401');

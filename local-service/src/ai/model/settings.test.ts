@@ -8,23 +8,33 @@ describe('model settings', () => {
     [
       'a hosted endpoint',
       { LOCAL_SERVICE_AI_BASE_URL: 'https://api.example.com/v1', LOCAL_SERVICE_AI_API_KEY: ' sk-x ', LOCAL_SERVICE_AI_MODEL: 'chat-model' },
-      { baseURL: 'https://api.example.com/v1', apiKey: 'sk-x', model: 'chat-model', jsonMode: 'json_schema' },
+      { baseURL: 'https://api.example.com/v1', apiKey: 'sk-x', model: 'chat-model', jsonMode: 'json_schema', deadlineMs: 120_000 },
     ],
     [
       'a model server on the same machine, without a key, taking only JSON objects',
       { LOCAL_SERVICE_AI_BASE_URL: 'http://127.0.0.1:11434/v1', LOCAL_SERVICE_AI_MODEL: 'qwen2.5:7b', LOCAL_SERVICE_AI_JSON_MODE: 'json_object' },
-      { baseURL: 'http://127.0.0.1:11434/v1', apiKey: '', model: 'qwen2.5:7b', jsonMode: 'json_object' },
+      { baseURL: 'http://127.0.0.1:11434/v1', apiKey: '', model: 'qwen2.5:7b', jsonMode: 'json_object', deadlineMs: 120_000 },
+    ],
+    [
+      'a slow model server given a shorter deadline',
+      { LOCAL_SERVICE_AI_BASE_URL: 'http://127.0.0.1:11434/v1', LOCAL_SERVICE_AI_MODEL: 'qwen2.5:7b', LOCAL_SERVICE_AI_TIMEOUT_MS: ' 45000 ' },
+      { baseURL: 'http://127.0.0.1:11434/v1', apiKey: '', model: 'qwen2.5:7b', jsonMode: 'json_schema', deadlineMs: 45_000 },
     ],
   ])('%s', (_case, env, settings) => {
     expect(modelSettingsFromEnv(env)).toEqual(settings);
   });
 
-  it.each([
+  it.each<[string, NodeJS.ProcessEnv, string]>([
     ['a base URL without a model', { LOCAL_SERVICE_AI_BASE_URL: 'https://api.example.com/v1' }, 'must be set together'],
     ['a model without a base URL', { LOCAL_SERVICE_AI_MODEL: 'chat-model' }, 'must be set together'],
     ['a base URL that is no URL', { LOCAL_SERVICE_AI_BASE_URL: 'api.example.com', LOCAL_SERVICE_AI_MODEL: 'm' }, 'must be an http(s) URL'],
     ['a base URL of another scheme', { LOCAL_SERVICE_AI_BASE_URL: 'file:///etc/passwd', LOCAL_SERVICE_AI_MODEL: 'm' }, 'must be an http(s) URL'],
     ['a key inside the base URL', { LOCAL_SERVICE_AI_BASE_URL: 'https://user:sk-secret@api.example.com/v1', LOCAL_SERVICE_AI_MODEL: 'm' }, 'must not hold credentials'],
+    ...['0', '999', '150000', '2.5e4', 'soon'].map((value): [string, NodeJS.ProcessEnv, string] => [
+      `a deadline of ${value}`,
+      { LOCAL_SERVICE_AI_BASE_URL: 'https://api.example.com/v1', LOCAL_SERVICE_AI_MODEL: 'm', LOCAL_SERVICE_AI_TIMEOUT_MS: value },
+      'LOCAL_SERVICE_AI_TIMEOUT_MS must be milliseconds from 1000 to 140000',
+    ]),
     ['an unknown JSON mode', { LOCAL_SERVICE_AI_BASE_URL: 'https://api.example.com/v1', LOCAL_SERVICE_AI_MODEL: 'm', LOCAL_SERVICE_AI_JSON_MODE: 'text' }, 'json_schema or json_object'],
   ])('refuses %s at start-up', (_case, env, message) => {
     expect(() => modelSettingsFromEnv(env)).toThrow(message);
