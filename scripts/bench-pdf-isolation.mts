@@ -1,6 +1,6 @@
 // A heavy PDF read by the running service while another user keeps asking for their job list: the
-// longest wait of the other user's requests, for a file of the size that once held everyone for 18 s
-// and for one whose reading runs out of time; and what reading costs a small PDF.
+// longest wait of the other user's requests, for files of the size that once held everyone for 18 s
+// and for one whose reading runs out of time; and what reading a small PDF costs, thread start included.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -8,13 +8,14 @@ import { pdfText } from '../local-service/src/files/pdf-text.ts';
 import { spawnService, started } from '../local-service/src/testing/child-service.ts';
 import { textPdf } from '../local-service/src/testing/fixtures.ts';
 import { heavyPdf } from '../local-service/src/testing/heavy-pdf.ts';
-import { othersWhileUploading } from '../local-service/src/testing/pdf-isolation.ts';
+import { othersWhileUploading, timeRequests } from '../local-service/src/testing/pdf-isolation.ts';
 import { signIn } from '../local-service/src/testing/write-stream.ts';
 
 const BUDGET_MS = 200;
 const PAGES = 30;
 const PAGE_BYTES = 650 * 1024;
 const SMALL_ROUNDS = 5;
+const QUIET_MS = 5000;
 
 const quantile = (values: number[], q: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))]!;
 const median = (values: number[]) => quantile(values, 0.5);
@@ -25,9 +26,15 @@ if (!started(service)) throw new Error(`service did not start: ${service.output}
 try {
   const [uploader, other] = await Promise.all([signIn(service.base, '13700009001'), signIn(service.base, '13700009002')]);
   const cases = [
-    { label: 'text on every page (kept to 200,000 characters)', pdf: heavyPdf(PAGES, PAGE_BYTES) },
-    { label: 'words below the page (no text, read until the time limit)', pdf: heavyPdf(PAGES, PAGE_BYTES, { onPage: false }) },
+    { label: '650 KB of text operators a page', pdf: heavyPdf({ pages: PAGES, pageBytes: PAGE_BYTES }) },
+    { label: '650 KB of words below the page a page, no text', pdf: heavyPdf({ pages: PAGES, pageBytes: PAGE_BYTES, onPage: false }) },
+    { label: 'one stream of 6 MB of words below the page drawn on every page', pdf: heavyPdf({ pages: PAGES, pageBytes: 6 * 1024 * 1024, onPage: false, shared: true }) },
   ];
+  const quiet = await timeRequests(service.base, other, new Promise((resolve) => setTimeout(resolve, QUIET_MS)));
+  console.log(
+    `no PDF being read (load average ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores): ${quiet.length} requests of a user, ` +
+      `p50 ${median(quiet).toFixed(0)} ms, p99 ${quantile(quiet, 0.99).toFixed(0)} ms, max ${Math.max(...quiet).toFixed(0)} ms`,
+  );
   let worst = 0;
   for (const { label, pdf } of cases) {
     const run = await othersWhileUploading(service.base, uploader, other, pdf);

@@ -15,6 +15,9 @@ const TEXT_MAX = 200000;
 // The budget is 200 ms (measured by the benchmark); this shared two-core machine gets a margin.
 const ANSWER_BOUND_MS = 1000;
 
+// Thirty pages of 6 MB of words set below the page: no text, and a minute or more of reading.
+const ENDLESS = heavyPdf({ pages: 30, pageBytes: 6 * 1024 * 1024, onPage: false, shared: true });
+
 const threads = () => fs.readdirSync('/proc/self/task').length;
 
 describe('PDFs read by the running service', () => {
@@ -34,14 +37,15 @@ describe('PDFs read by the running service', () => {
   });
 
   it.each([
-    // Three pages of about 93,000 characters each: seconds of reading, and more text than is kept.
-    ['text beyond the limit', '13600000071', heavyPdf(3, 300 * 1024), { status: 200, code: 2000 }],
-    // Twenty megabytes of words set below the pages: no text, and far longer to read than allowed.
-    ['a read that runs out of time', '13600000073', heavyPdf(30, 650 * 1024, { onPage: false }), { status: 422, msg: PDF_READ_TIMED_OUT.msg }],
+    // Two pages of about 250,000 characters each: more text than is kept.
+    ['text beyond the limit', '13600000071', heavyPdf({ pages: 2, pageBytes: 800 * 1024, shared: true }), { status: 200, code: 2000 }],
+    ['a read that runs out of time', '13600000073', ENDLESS, { status: 422, msg: PDF_READ_TIMED_OUT.msg }],
   ])('answers another user at once while it reads a heavy PDF: %s', async (_case, mobile, pdf, answer) => {
     const [uploader, other] = await Promise.all([signIn(service.base, mobile), signIn(service.base, '13600000072')]);
     const before = stored();
     const run = await othersWhileUploading(service.base, uploader, other, pdf);
+    expect(run.others.length).toBeGreaterThan(5);
+    expect(Math.max(...run.others)).toBeLessThan(ANSWER_BOUND_MS);
     expect(run.upload).toMatchObject(answer);
     if (run.upload.code === 2000) {
       expect(run.upload.data!.parsed_text).toHaveLength(TEXT_MAX);
@@ -49,8 +53,6 @@ describe('PDFs read by the running service', () => {
     } else {
       expect(stored()).toEqual(before);
     }
-    expect(run.others.length).toBeGreaterThan(5);
-    expect(Math.max(...run.others)).toBeLessThan(ANSWER_BOUND_MS);
   }, 60_000);
 
   it.each([
@@ -76,8 +78,7 @@ describe('the PDF reader', () => {
 
   it('ends a read that runs out of time, thread and all', async () => {
     const file = path.join(dir, 'heavy.pdf');
-    // Thirty full pages, nothing kept back: far more than the time allowed.
-    fs.writeFileSync(file, heavyPdf(30, 650 * 1024));
+    fs.writeFileSync(file, ENDLESS);
     const before = threads();
     const outcome = await pdfText(file, { timeLimitMs: 2000 });
     expect(outcome).toEqual(PDF_READ_TIMED_OUT);

@@ -22,17 +22,18 @@ export interface PdfTextOptions {
  */
 export function pdfText(file: string, { maxChars = Infinity, timeLimitMs = TIME_LIMIT_MS }: PdfTextOptions = {}): Promise<string | Failure> {
   const input: ReaderInput = { file, pageLimit: MAX_PAGES, maxChars };
+  // Not the service's own flags (tsx's loader among them): the reader's entry loads what it needs.
   const worker = new Worker(READER, { workerData: input, execArgv: [] });
   return new Promise((resolve) => {
+    // The first outcome wins; the listeners stay, so an error the ending thread still raises is absorbed.
     const finish = (outcome: string | Failure) => {
       clearTimeout(timer);
-      worker.removeAllListeners();
       void worker.terminate();
       resolve(outcome);
     };
     const timer = setTimeout(() => finish(PDF_READ_TIMED_OUT), timeLimitMs);
-    worker.once('message', (text: string) => finish(text));
-    worker.once('error', () => finish(''));
-    worker.once('exit', () => finish(''));
+    worker.on('message', (text: string) => finish(text));
+    worker.on('error', () => finish(''));
+    worker.on('exit', () => finish(''));
   });
 }
