@@ -112,17 +112,18 @@ test('a reply still on its way when the user confirmed leaving shows nothing on 
   await field.press('Enter');
   await reply.held;
 
+  const dropped = page.waitForEvent('requestfailed', { predicate: (sent) => sent.url().includes('/reply/'), timeout: 10_000 });
   await nav(page, '岗位管理').click();
   await expect(nav(page, '岗位管理')).toHaveAttribute('aria-current', 'page');
   expect(prompts).toEqual([START, LEAVE]);
   const [ended] = await api<InterviewListItem[]>(request, token, 'GET', 'interviews/');
   expect(ended.status).toBe('completed');
 
-  expect(await repliesRead()).toBe(1);
+  // Leaving dropped the reply before the interview was ended: its answer is never read.
+  await dropped;
   const before = await banners();
-  reply.release();
-  await expect.poll(repliesRead).toBe(2);
   await settle(page);
+  expect(await repliesRead()).toBe(1);
   expect(await banners()).toEqual(before);
   await expect(nav(page, '岗位管理')).toHaveAttribute('aria-current', 'page');
 });
