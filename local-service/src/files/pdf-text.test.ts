@@ -2,6 +2,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { makePdf } from '../../../interface/e2e/browser/pdfFixture.ts';
 import { documentText } from '../../../interface/resumes/files/pageText.ts';
 import type { ResumeRecord } from '../../../interface/service/records.ts';
 import { spawnService, started, type ChildService } from '../testing/child-service.ts';
@@ -56,9 +57,11 @@ describe('PDFs read by the running service', () => {
   }, 60_000);
 
   it.each([
-    ['a PDF without a text layer', textPdf([])],
-    ['a PDF whose body is not PDF', Buffer.from('%PDF-1.7\nnot a document at all')],
-  ])('stores %s with empty text', async (_case, pdf) => {
+    ['a PDF without a text layer', () => textPdf([])],
+    ['a PDF whose body is not PDF', () => Buffer.from('%PDF-1.7\nnot a document at all')],
+    ['a PDF that needs a password', () => makePdf(['张三 前端工程师'], { userPassword: 'secret' })],
+  ])('stores %s with empty text', async (_case, make) => {
+    const pdf = await make();
     const token = await signIn(service.base, '13600000074');
     const form = new FormData();
     form.append('file', new Blob([new Uint8Array(pdf)]), 'cv.pdf');
