@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { linear, timeOnHostileText } from '../../shell/testHostileText';
 import { TEXT_MARKS, clearMarks, editorRows, insertMark } from './textFormat';
 
 describe('insertMark', () => {
@@ -34,9 +35,34 @@ describe('clearMarks', () => {
     expect(clearMarks(text)).toBe(expected);
   });
 
+  it.each<[string, string]>([
+    ['blank lines of spaces before a marker go with it', '甲\n  \n \t\n- 乙', '甲\n乙'],
+    ['a marker right after one that took the blank lines', '-\n\n- 乙', '乙'],
+    ['blank lines without a marker stay', '甲\n\n\n乙', '甲\n\n\n乙'],
+    ['a marker after a line ending in spaces', '甲  \n- 乙', '甲  \n乙'],
+    ['a carriage return ends a line too', '甲\r- 乙', '甲\r乙'],
+  ])('%s', (_case, text, expected) => {
+    expect(clearMarks(text)).toBe(expected);
+  });
+
   it('clears what the toolbar inserts', () => {
     const text = insertMark(insertMark({ text: '甲乙', start: 0, end: 2 }, TEXT_MARKS.bold), TEXT_MARKS.unordered).text;
     expect(clearMarks(`开头${text}`)).toBe('开头\n甲乙');
+  });
+});
+
+describe('clearMarks on long texts', () => {
+  const repeated = (head: string, filler: string, tail: string) => (length: number) => head + filler.repeat(Math.ceil(length / filler.length)).slice(0, length) + tail;
+  it.each<[string, (length: number) => string]>([
+    ['blank lines before a marker', repeated('甲', '\n', '- 乙')],
+    ['blank lines and no marker', repeated('甲', '\n', '乙')],
+    ['lines of spaces', repeated('', ' \n', 'x')],
+    ['a long run of figures', repeated('', '1', '')],
+    ['markers on every line', repeated('', '- a\n', '')],
+  ])('%s take time linear in their length, well within a second', (_case, make) => {
+    const { slowestMs, cpuMs } = timeOnHostileText(make, clearMarks);
+    expect(slowestMs).toBeLessThan(1000);
+    expect(cpuMs).toSatisfy(linear);
   });
 });
 

@@ -29,7 +29,11 @@ export function insertMark({ text, start, end }: TextSelection, mark: TextMark):
   };
 }
 
-const LIST_MARKER = /^\s*(?:-|\d+\.)\s+/gm;
+// A marker is looked for from the start of the first line of the white space before it: the start of
+// the text, a line after one with text, or a line that starts with text. Tried from every line of a long
+// blank stretch, the pattern would read the stretch once for each of its lines.
+const BREAK = '\\n\\r\\u2028\\u2029';
+const LIST_MARKER = new RegExp(`(?:(?<![\\s\\S])|(?<=\\S[^\\S${BREAK}]*[${BREAK}])|(?<=[${BREAK}])(?=\\S))\\s*(?:-|\\d+\\.)\\s+`, 'g');
 
 /** Removes every asterisk and every list marker at a line start together with its surrounding white space. */
 export function clearMarks(text: string): string {

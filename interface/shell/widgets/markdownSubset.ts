@@ -24,14 +24,20 @@ export function boldPieces(text: string): InlinePiece[] {
     );
 }
 
+// After its mark a line's white space is taken whole and the rest holds no line break: a rest that may
+// start with white space would be tried again from each of its characters.
+const HEADING = /^(#{1,3})\s+(?=\S)([^\n\r\u2028\u2029]+)$/;
+const BULLET = /^[-*]\s+(?=\S)([^\n\r\u2028\u2029]*)$/;
+const NUMBERED = /^(\d+\.)\s+(?=\S)([^\n\r\u2028\u2029]*)$/;
+
 export function markdownLine(raw: string): MarkdownLine {
   const line = raw.trim();
   if (line === '') return { kind: 'break' };
-  const heading = /^(#{1,3})\s+(.+)$/.exec(line);
+  const heading = HEADING.exec(line);
   if (heading) return { kind: 'heading', level: heading[1].length as 1 | 2 | 3, text: heading[2] };
-  const bullet = /^[-*]\s+(.*)$/.exec(line);
+  const bullet = BULLET.exec(line);
   if (bullet) return { kind: 'bullet', text: bullet[1] };
-  const numbered = /^(\d+\.)\s+(.*)$/.exec(line);
+  const numbered = NUMBERED.exec(line);
   if (numbered) return { kind: 'numbered', number: numbered[1], text: numbered[2] };
   return { kind: 'paragraph', text: line };
 }

@@ -5,6 +5,7 @@ import { reviewFacts } from '../records';
 import { deliverySection } from './delivery';
 import { NAME_STEM_BYTES, reviewDate, reviewFileName } from './fileName';
 import { markdownText, reviewMarkdown } from './markdown';
+import { linear, timeOnHostileText } from '../../../shell/testHostileText';
 import { savedNotice } from './useReviewExport';
 
 const record: InterviewRecord = {
@@ -77,6 +78,25 @@ describe('review Markdown', () => {
     expect(text).not.toContain('五维能力表现');
     expect(text).toContain('## 总体评价\n\n正在分析生成数据中\n');
     expect(text).toContain('## 表达分析\n\n- 平均语速 210 字/分\n\n## 面试文字内容\n\n暂无对话内容\n');
+  });
+});
+
+describe('review Markdown of long texts', () => {
+  const withSummary = (summary: string) => reviewFacts({ ...record, review: { ...record.review!, summary } });
+  const repeated = (head: string, filler: string, tail: string) => (length: number) => head + filler.repeat(Math.ceil(length / filler.length)).slice(0, length) + tail;
+
+  it('joins the lines of a text, taking the white space around each break with it', () => {
+    expect(reviewMarkdown(withSummary('表达清晰， \n\n  项目扎实   有数据'), '2026-12-15')).toContain('\n表达清晰， 项目扎实   有数据\n');
+  });
+
+  it.each<[string, (length: number) => string]>([
+    ['white space without a line break', repeated('甲', ' ', '乙')],
+    ['white space ending in a line break', repeated('甲', ' ', '\n乙')],
+    ['blank lines', repeated('甲', '\n', '乙')],
+  ])('writes a text of %s in time linear in its length, well within a second', (_case, make) => {
+    const { slowestMs, cpuMs } = timeOnHostileText(make, (text) => reviewMarkdown(withSummary(text), '2026-12-15'));
+    expect(slowestMs).toBeLessThan(1000);
+    expect(cpuMs).toSatisfy(linear);
   });
 });
 

@@ -22,7 +22,8 @@ export function markdownText(text: string): string {
   return inline.replace(BLOCK_START, (start) => (/\d/.test(start) ? `${start}\\` : `\\${start}`));
 }
 
-const oneLine = (text: string) => text.replace(/\s*\r?\n\s*/g, ' ').trim();
+// A stretch of white space holding a line break is taken from its start only, so a long one is read once.
+const oneLine = (text: string) => text.replace(/(?<!\s)\s*\r?\n\s*/g, ' ').trim();
 const cell = (text: string | number) => markdownText(oneLine(String(text)));
 const row = (cells: Array<string | number>) => `| ${cells.map(cell).join(' | ')} |`;
 
