@@ -151,3 +151,4 @@ npx tsx scripts/bench-service.mts
 
 echo "==> hostile input"
 npx tsx scripts/bench-hostile-text.mts
+npx tsx scripts/bench-masking.mts

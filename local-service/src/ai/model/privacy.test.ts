@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { MASKING_TEXTS } from '../../testing/masking-texts.ts';
 import { Redactor } from './privacy.ts';
 
 describe('personal data kept from the model', () => {
@@ -88,20 +89,8 @@ describe('personal data kept from the model', () => {
 });
 
 describe('personal data masking on hostile input', () => {
-  const inputs: Array<[string, (length: number) => string]> = [
-    ['digits', (length) => '1'.repeat(length)],
-    ['letters', (length) => 'a'.repeat(length)],
-    ['at signs', (length) => '@'.repeat(length)],
-    ['letters and at signs', (length) => 'a@'.repeat(length / 2)],
-    ['letters and dots', (length) => 'a.'.repeat(length / 2)],
-    ['an address whose domain never ends', (length) => `a@${'a.'.repeat(length / 2 - 1)}`],
-    ['spaced digits', (length) => '1 '.repeat(length / 2)],
-    ['number groups', (length) => '138-'.repeat(length / 4)],
-    ['full-width digits', (length) => '１'.repeat(length)],
-    ['placeholders never closed', (length) => '[手机号 123'.repeat(length / 8)],
-  ];
 
-  it.each(inputs)('masks and restores %s in time that grows linearly', (_case, make) => {
+  it.each(MASKING_TEXTS)('masks and restores %s in time that grows linearly', (_case, make) => {
     const redactor = new Redactor();
     redactor.mask('13812345678');
     const texts = [make(100_000), make(200_000)];
