@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ ! -x build/qurel-interview-assistant ]; then
-  echo "desktop-e2e: build/qurel-interview-assistant is missing (run make build)" >&2
+# The tests start QUREL_HOST_BINARY when set (another build of the host), else the one make build makes.
+host=${QUREL_HOST_BINARY:-build/qurel-interview-assistant}
+if [ ! -x "$host" ]; then
+  echo "desktop-e2e: $host is missing (run make build)" >&2
   exit 1
 fi
 

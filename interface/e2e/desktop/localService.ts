@@ -6,6 +6,9 @@ import { join } from 'node:path';
 import { afterAll, beforeAll } from 'vitest';
 import { Driver, ROOT, freePort, until, type Session } from './webdriver';
 
+/** One call to the service, well inside a test's own limit. */
+const CALL_MS = 30_000;
+
 export interface SignedIn {
   token: string;
   user: Record<string, unknown>;
@@ -30,14 +33,14 @@ export async function startLocalService(smsCode: string, env: Record<string, str
     stdio: 'ignore',
     detached: true,
   });
-  await until(async () => ((await fetch(`http://127.0.0.1:${port}/`).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
+  await until(async () => ((await fetch(`http://127.0.0.1:${port}/`, { signal: AbortSignal.timeout(5_000) }).catch(() => null))?.ok ? true : undefined), 'the local service', 60_000);
 
   async function call<T>(path: string, body?: unknown, token?: string): Promise<T> {
     const headers = new Headers();
     if (token) headers.set('Authorization', `JWT ${token}`);
     const form = body instanceof FormData;
     if (body !== undefined && !form) headers.set('Content-Type', 'application/json');
-    const init: RequestInit = { method: body === undefined ? 'GET' : 'POST', headers };
+    const init: RequestInit = { method: body === undefined ? 'GET' : 'POST', headers, signal: AbortSignal.timeout(CALL_MS) };
     if (body !== undefined) init.body = form ? body : JSON.stringify(body);
     const answer = (await (await fetch(`http://127.0.0.1:${port}/api/app/${path}`, init)).json()) as { code: number; msg: string; data: T };
     if (answer.code !== 2000) throw new Error(`${path}: ${answer.msg}`);
