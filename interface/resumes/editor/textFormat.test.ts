@@ -35,7 +35,7 @@ describe('clearMarks', () => {
     expect(clearMarks(text)).toBe(expected);
   });
 
-  it.each<[string, string]>([
+  it.each<[string, string, string]>([
     ['blank lines of spaces before a marker go with it', '甲\n  \n \t\n- 乙', '甲\n乙'],
     ['a marker right after one that took the blank lines', '-\n\n- 乙', '乙'],
     ['blank lines without a marker stay', '甲\n\n\n乙', '甲\n\n\n乙'],
