@@ -98,7 +98,7 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
   await editor.getByLabel(/岗位名称/).fill('前端工程师');
   await editor.getByLabel(/完整岗位 JD/).fill(JD);
   await editor.getByRole('button', { name: '保存岗位' }).click();
-  await expect.poll(() => prompts).toEqual(['AI 服务暂时不可用：服务返回 HTTP 401：Incorrect API key provided: ***']);
+  await expect.poll(() => prompts).toEqual([`AI 服务暂时不可用：${new URL(loopback.baseURL).host} 返回 HTTP 401（身份验证失败，请检查 API 密钥）`]);
   await expect(editor.getByRole('heading', { name: '新建目标岗位' })).toBeVisible();
   await editor.getByRole('button', { name: '保存岗位' }).click();
   await expect(page.getByRole('dialog')).toHaveCount(0);
@@ -174,6 +174,6 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
   const form = await formOf(takes[0]);
   expect([form.get('model'), form.get('language')]).toEqual(['qurel-asr-test', 'zh']);
 
-  expect(log.some((line) => line.includes('Incorrect API key provided: ***'))).toBe(true);
-  for (const key of [MODEL_KEY, ASR_KEY]) expect(log.join('\n')).not.toContain(key);
+  expect(log.some((line) => line.includes('返回 HTTP 401（身份验证失败，请检查 API 密钥）'))).toBe(true);
+  for (const text of [MODEL_KEY, ASR_KEY, 'Incorrect API key']) expect(log.join('\n')).not.toContain(text);
 });
