@@ -38,7 +38,7 @@ try {
   let worst = 0;
   for (const { label, pdf } of cases) {
     const run = await othersWhileUploading(service.base, uploader, other, pdf);
-    const outcome = run.upload.code === 2000 ? `${run.upload.data!.parsed_text.length} characters kept` : `refused: ${run.upload.msg}`;
+    const outcome = run.upload.code === 2000 ? `${(run.upload.data?.parsed_text ?? '').length} characters kept` : `refused: ${run.upload.msg}`;
     const longest = Math.max(...run.others);
     worst = Math.max(worst, longest);
     console.log(
