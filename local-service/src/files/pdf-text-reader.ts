@@ -1,6 +1,7 @@
 // The reading itself, run in a worker thread of its own: one stored PDF in, its text out.
 import fs from 'node:fs/promises';
 import { parentPort, workerData } from 'node:worker_threads';
+import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { documentText } from '../../../interface/resumes/files/pageText.ts';
 
 export interface ReaderInput {
@@ -10,17 +11,16 @@ export interface ReaderInput {
 }
 
 async function read({ file, pageLimit, maxChars }: ReaderInput): Promise<string> {
-  const pdfjs = await import('pdfjs-dist/legacy/build/pdf.mjs');
-  const bytes = await fs.readFile(file);
-  const task = pdfjs.getDocument({
-    data: new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength),
-    isEvalSupported: false,
-    disableFontFace: true,
-    useSystemFonts: false,
-    stopAtErrors: false,
-    verbosity: 0,
-  });
   try {
+    const bytes = await fs.readFile(file);
+    const task = getDocument({
+      data: new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength),
+      isEvalSupported: false,
+      disableFontFace: true,
+      useSystemFonts: false,
+      stopAtErrors: false,
+      verbosity: 0,
+    });
     const document = await task.promise;
     return (await documentText(document, pageLimit, maxChars)).trim().slice(0, maxChars);
   } catch {
