@@ -57,6 +57,14 @@ describe('deep JSON bodies over HTTP', () => {
     expect(answer).toMatchObject({ status: 400, msg: TOO_DEEP });
   });
 
+  it.each([
+    ['objects', nested(5000)],
+    ['arrays', nested(1_000_000, 'array')],
+  ])('reads a resume text of JSON %s nested deeper than a body may be as plain text', async (_case, text) => {
+    const answer = await service.call('POST', 'resumes/analyze-text/', { text }, token);
+    expect(answer).toMatchObject({ status: 200, msg: 'success' });
+  });
+
   it('still takes a profile nested up to the limit, and answers the next request', async () => {
     // The body and parsed_data are two levels; the profile holds the rest.
     const created = await send('POST', 'resumes/create-online/', `{"parsed_data":{"name":"张三","more":${nested(JSON_DEPTH_LIMIT - 2)}}}`);

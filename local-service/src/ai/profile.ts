@@ -1,24 +1,39 @@
 import type { StoredProfile } from '../../../interface/service/records.ts';
+import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../http/reader.ts';
 
 const SKIPPED_KEYS = new Set(['avatar', 'id']);
 
 /** All text of a stored profile (any keys, nested entries), without the photo and identifiers. */
 export function profileText(profile: unknown): string {
   const parts: string[] = [];
-  const walk = (value: unknown, key = ''): void => {
-    if (SKIPPED_KEYS.has(key)) return;
+  // Walked with a list of its own, not by recursion: a profile read from a resume's text may nest deeply.
+  const pending: Array<[unknown, string]> = [[profile, '']];
+  while (pending.length > 0) {
+    const [value, key] = pending.pop()!;
+    if (SKIPPED_KEYS.has(key)) continue;
     if (typeof value === 'string') {
       if (value.trim()) parts.push(value.trim());
     } else if (typeof value === 'number') {
       parts.push(String(value));
-    } else if (Array.isArray(value)) {
-      value.forEach((item) => walk(item));
     } else if (typeof value === 'object' && value !== null) {
-      for (const [child, item] of Object.entries(value)) walk(item, child);
+      const children: Array<[unknown, string]> = Array.isArray(value)
+        ? value.map((item) => [item, ''])
+        : Object.entries(value).map(([child, item]) => [item, child]);
+      for (let index = children.length - 1; index >= 0; index -= 1) pending.push(children[index]);
     }
-  };
-  walk(profile);
+  }
   return parts.join('\n');
+}
+
+/** The stored profile a resume's text holds as JSON; null for other text, and for JSON nested deeper than a request may be. */
+export function profileOfText(text: string): StoredProfile | null {
+  if (nestsDeeperThan(text, JSON_DEPTH_LIMIT)) return null;
+  try {
+    const parsed: unknown = JSON.parse(text);
+    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as StoredProfile) : null;
+  } catch {
+    return null;
+  }
 }
 
 /** The first present of several keys (the editor's or smart-fill's alternatives). */

@@ -1,6 +1,6 @@
 import { randomUUID } from 'node:crypto';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
-import { completeness, entries, profileText, textOf } from './profile.ts';
+import { completeness, entries, profileOfText, profileText, textOf } from './profile.ts';
 import { withIdeographs } from './radicals.ts';
 import { actionMarks, clamp, findSkills, hasNumbers, readable, trailing } from './text.ts';
 
@@ -185,18 +185,9 @@ export function smartFill(text: string, fallbackMobile = ''): ResumeProfile {
   };
 }
 
-function storedProfile(text: string): StoredProfile | null {
-  try {
-    const parsed: unknown = JSON.parse(text);
-    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as StoredProfile) : null;
-  } catch {
-    return null;
-  }
-}
-
 /** The report of AI resume analysis; the text is the JSON of the stored profile, or plain resume text. */
 export function analyzeResume(text: string): ResumeAnalysisReport {
-  const profile: StoredProfile = storedProfile(text) ?? { ...smartFill(text) };
+  const profile: StoredProfile = profileOfText(text) ?? { ...smartFill(text) };
   const body = readable(profileText(profile));
   const complete = completeness(profile);
   const work = entries(profile, 'work_entries', 'work', 'experience');

@@ -4,7 +4,7 @@ import path from 'node:path';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
 import { aiCall } from '../ai/call.ts';
-import { profileText } from '../ai/profile.ts';
+import { profileOfText, profileText } from '../ai/profile.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
 import { pdfText } from '../files/pdf-text.ts';
@@ -171,12 +171,8 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const call = aiCall(reply);
       const report = await ctx.ai.analyzeResume(text, call);
       if (isFailure(report)) return report;
-      let readable = text;
-      try {
-        readable = profileText(JSON.parse(text));
-      } catch {
-        readable = text;
-      }
+      const stored = profileOfText(text);
+      const readable = stored ? profileText(stored) : text;
       await ctx.stores.together(async (tx) => {
         await ctx.usage.record(tx, user.id, 'resume_analysis', call, readable, JSON.stringify(report));
         await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });

@@ -11,7 +11,7 @@ import type {
 } from '../../../../interface/service/records.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
-import { completeness } from '../profile.ts';
+import { completeness, profileOfText } from '../profile.ts';
 import { clamp } from '../text.ts';
 import type { ModelClient } from './client.ts';
 import { block, jobData, profileData, systemPrompt, userMessage } from './prompt.ts';
@@ -140,13 +140,8 @@ const analyzeOperation = {
 
 /** The resume as the model reads it: a stored profile's JSON is pruned, plain text goes as it is. */
 function resumeData(text: string): string {
-  try {
-    const parsed: unknown = JSON.parse(text);
-    if (typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed)) return profileData(parsed as StoredProfile);
-  } catch {
-    return text;
-  }
-  return text;
+  const profile = profileOfText(text);
+  return profile ? profileData(profile) : text;
 }
 
 export async function analyzeResume(client: ModelClient, text: string, call: AiCall): Promise<ResumeAnalysisReport | Failure> {
