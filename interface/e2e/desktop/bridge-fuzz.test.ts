@@ -24,9 +24,10 @@ afterAll(async () => {
   await files?.close();
 });
 
-async function openHost(): Promise<Session> {
+/** A host with the app page loaded; its scripts may run `scriptMs`, inside the tests' own limits. */
+async function openHost(scriptMs: number): Promise<Session> {
   const session = await driver.session();
-  await driver.request('POST', `/session/${session.id}/timeouts`, { script: 120_000 });
+  await session.setScriptTimeout(scriptMs);
   await appPage(session);
   return session;
 }
@@ -54,7 +55,7 @@ describe(`${MESSAGES} fuzzed bridge messages from the page`, () => {
 describe('faults the fuzzing found', () => {
   let session: Session;
   beforeAll(async () => {
-    session = await openHost();
+    session = await openHost(40_000);
   }, 60_000);
   afterAll(() => session?.end());
 
@@ -107,7 +108,7 @@ describe('large answers', () => {
     const port = await freePort();
     await new Promise<void>((done) => server.listen(port, '127.0.0.1', done));
     fileUrl = `http://127.0.0.1:${port}/resume.pdf`;
-    session = await openHost();
+    session = await openHost(100_000);
   }, 60_000);
 
   afterAll(async () => {

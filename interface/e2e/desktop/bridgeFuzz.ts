@@ -20,6 +20,10 @@ export const MESSAGES = 10_000;
 // not bounded: it moves as other processes mapping the same libraries come and go.
 export const GROWTH_KIB = { anonymous: 24 * 1024, rss: 48 * 1024 };
 const SETTLE_MS = 5_000;
+/** The fuzz host's script timeout. */
+const SCRIPT_MS = 90_000;
+/** How long the answers a reload must drop take at least. */
+const RELOAD_PENDING_MS = 10_000;
 
 /** What a call must end with: a result (equal to `value` when given), or a refusal whose text starts so. */
 export type Expected = { ok: true; value?: unknown } | { ok: false; starts: string };
@@ -225,8 +229,9 @@ export function fuzzPlan(seed: number, count: number, files: string, closedPort:
     left -= size;
     const kind: Round['kind'] = rounds.length === 0 ? 'burst' : rounds.length === 1 ? 'reload' : rounds.length === 2 ? 'stay' : pick(['burst', 'reload', 'stay'] as const);
     const calls = Array.from({ length: size }, one);
-    // Answers still pending when the page reloads or wanders.
-    if (kind !== 'burst') for (let i = 0; i < 3; i += 1) calls[int(size)] = slow(1500);
+    // Answers still pending when the page reloads or wanders. The reload is asked for over WebDriver, whose
+    // commands can take seconds on a loaded machine: the answers it must find pending come later still.
+    if (kind !== 'burst') for (let i = 0; i < 3; i += 1) calls[int(size)] = slow(kind === 'reload' ? RELOAD_PENDING_MS : 1500);
     rounds.push({ kind, calls, after: 20 + int(300) });
   }
   return { seed, rounds };
@@ -447,6 +452,9 @@ export interface FuzzHost {
 export async function openFuzzHost(driver: Driver): Promise<FuzzHost> {
   const tag = randomUUID();
   const session = await driver.session({ [TAG]: tag });
+  // A round's thousands of messages go ahead of WebDriver's own in the host: on a loaded machine the
+  // command that sends them can take tens of seconds to be answered.
+  await session.setScriptTimeout(SCRIPT_MS);
   await appPage(session);
   const pid = await until(async () => hostPid(tag), 'the host process');
   await sleep(SETTLE_MS);
