@@ -30,7 +30,7 @@ try {
     { label: '650 KB of words below the page a page, no text', pdf: heavyPdf({ pages: PAGES, pageBytes: PAGE_BYTES, onPage: false }) },
     { label: 'one stream of 6 MB of words below the page drawn on every page', pdf: heavyPdf({ pages: PAGES, pageBytes: 6 * 1024 * 1024, onPage: false, shared: true }) },
   ];
-  const quiet = await timeRequests(service.base, other, new Promise((resolve) => setTimeout(resolve, QUIET_MS)));
+  const quiet = await timeRequests(service.base, other, () => new Promise((resolve) => setTimeout(resolve, QUIET_MS)));
   console.log(
     `no PDF being read (load average ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores): ${quiet.length} requests of a user, ` +
       `p50 ${median(quiet).toFixed(0)} ms, p99 ${quantile(quiet, 0.99).toFixed(0)} ms, max ${Math.max(...quiet).toFixed(0)} ms`,
