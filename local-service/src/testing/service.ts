@@ -64,6 +64,7 @@ export async function startService(overrides: Partial<ServiceConfig> = {}, optio
     tokenLifetimeSeconds: 3600,
     ai: null,
     speech: NO_SPEECH_ENDPOINTS,
+    publicHosts: [],
     ...overrides,
   };
   const app = await buildApp(config, options);
