@@ -11,19 +11,29 @@ interface Glue {
   __deliver(id: number, payload: unknown): void;
 }
 
+const KEY = '0123456789abcdef0123456789abcdef';
+
 function injected() {
   const answers: Array<(value: unknown) => void> = [];
-  const page: Record<string, unknown> = {
-    webkit: { messageHandlers: { qurel: { postMessage: () => new Promise((resolve) => answers.push(resolve)) } } },
-  };
-  new Function('window', script)(page);
-  return { glue: page.__QUREL_BRIDGE__ as Glue, answers };
+  const sent: unknown[] = [];
+  // The glue wraps postMessage on the handler's prototype, as WebKit's handler has one of its own.
+  class Channel {
+    postMessage(message: unknown) {
+      sent.push(message);
+      return new Promise((resolve) => answers.push(resolve));
+    }
+  }
+  const page: Record<string, unknown> = { webkit: { messageHandlers: { qurel: new Channel() } } };
+  new Function('window', `${script}(${JSON.stringify(KEY)});`)(page);
+  return { glue: page.__QUREL_BRIDGE__ as Glue, answers, sent };
 }
 
 it('keeps a close request that arrives before the subscription answer and hands it over once', async () => {
-  const { glue, answers } = injected();
+  const { glue, answers, sent } = injected();
   const seen: unknown[] = [];
   const subscribed = glue.listen('window.close_requested', (payload) => seen.push(payload));
+  expect(sent).toHaveLength(1);
+  expect(String(sent[0]).startsWith(KEY)).toBe(true);
   glue.__deliver(7, { event: 'window.close_requested' });
   expect(seen).toEqual([]);
   answers[0](7);
