@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -58,8 +59,10 @@ public:
         calls.push_back("save " + name + (format == export_file::Format::pdf ? " pdf" : " markdown"));
         done(chosen_path);
     }
+    // Writes what a print leaves at the path: the whole PDF, or a part of it when the print fails.
     void print_to_pdf(const std::string& path, std::function<void(Result<bool>)> done) override {
         calls.push_back("print " + path);
+        std::ofstream(path) << (print_result ? "%PDF new" : "%PDF half");
         done(print_result);
     }
 };
@@ -235,10 +238,19 @@ TEST_F(RouterTest, ExportWritesOnlyWhereTheUserChose) {
     const auto failed = refusal(export_call(R"({"format":"markdown","file_name":"复盘.md","content":"x"})"));
     EXPECT_NE(failed.find("无法写入"), std::string::npos);
 
-    window.chosen_path = (dir / "复盘.pdf").string();
-    EXPECT_TRUE(call(export_call(R"({"format":"pdf","file_name":"复盘.pdf","content":"ignored"})")));
+    const auto pdf = dir / "复盘.pdf";
+    window.chosen_path = pdf.string();
+    EXPECT_EQ(call(export_call(R"({"format":"pdf","file_name":"复盘.pdf","content":"ignored"})")).value(),
+              (Json{{"saved", true}, {"path", pdf.string()}}));
+    EXPECT_EQ(read_text(pdf.string()), "%PDF new");
+    // The print goes beside the chosen file; a failed one leaves the file there as it was, and nothing else.
+    EXPECT_TRUE(window.calls.back().starts_with("print " + (dir / ".复盘.pdf.").string()));
     window.print_result = Result<bool>::fail("无法生成 PDF（磁盘已满）");
     EXPECT_EQ(refusal(export_call(R"({"format":"pdf","file_name":"复盘.pdf"})")), "无法生成 PDF（磁盘已满）");
-    EXPECT_EQ(window.calls.back(), "print " + (dir / "复盘.pdf").string());
+    EXPECT_EQ(read_text(pdf.string()), "%PDF new");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"复盘.pdf", "我的复盘.md"}));
     std::filesystem::remove_all(dir);
 }

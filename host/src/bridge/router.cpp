@@ -162,7 +162,11 @@ void Router::export_review(const Json& args, Reply reply) {
                 return written ? ok(Json{{"saved", true}, {"path", path}}) : R::fail(written.error());
             };
             if (format == export_file::Format::markdown) return reply(saved(export_file::write_text(*path, markdown)));
-            port_.print_to_pdf(*path, [reply, saved](Result<bool> written) { reply(saved(written)); });
+            // Printed beside the chosen file first, so a failed print never leaves an old file half replaced.
+            auto temp = export_file::temp_name_beside(*path);
+            port_.print_to_pdf(temp, [reply, saved, temp, path = *path](Result<bool> written) {
+                reply(saved(export_file::put_in_place(written, temp, path)));
+            });
         });
 }
 

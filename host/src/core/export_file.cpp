@@ -65,6 +65,8 @@ private:
     int fd_ = -1;
 };
 
+}  // namespace
+
 // A hidden name in the same folder, so the final rename stays on one file system.
 std::string temp_name_beside(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -76,8 +78,6 @@ std::string temp_name_beside(const std::string& path) {
     std::snprintf(suffix, sizeof suffix, ".%08x%04x.part", random(), counter++ & 0xffffu);
     return folder + "." + cut_utf8(base, 200) + suffix;
 }
-
-}  // namespace
 
 bool parse_format(std::string_view text, Format& format) {
     if (text == "pdf") return format = Format::pdf, true;
@@ -143,6 +143,22 @@ Result<bool> write_text(const std::string& path, std::string_view text) {
         const int error = errno;
         ::unlink(temp.c_str());
         return failure(error);
+    }
+    return Result<bool>::ok(true);
+}
+
+Result<bool> put_in_place(const Result<bool>& written, const std::string& temp, const std::string& path) {
+    if (!written) {
+        ::unlink(temp.c_str());
+        return written;
+    }
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::chmod(temp.c_str(), existing.st_mode & 07777);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(error) + "）");
     }
     return Result<bool>::ok(true);
 }

@@ -22,4 +22,13 @@ Result<std::string> clean_name(std::string_view name, Format format);
 // wholly written; the error is the text shown after "导出失败：".
 Result<bool> write_text(const std::string& path, std::string_view text);
 
+// A fresh hidden name in the chosen file's folder, for a file that is written elsewhere (the printed PDF)
+// before it takes the chosen name.
+std::string temp_name_beside(const std::string& path);
+
+// Gives the file written at `temp` the chosen name in one rename, keeping a replaced file's permissions.
+// When the writing failed, or the rename does, the temp file is removed and a file already at `path` is
+// left as it was.
+Result<bool> put_in_place(const Result<bool>& written, const std::string& temp, const std::string& path);
+
 }  // namespace qurel::export_file
