@@ -99,6 +99,9 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     requestTimeout: arrival.requestMs,
     http: { headersTimeout: arrival.headersMs, connectionsCheckingInterval: arrival.checkEveryMs },
     routerOptions: { ignoreTrailingSlash: true },
+    // The service listens on loopback only, so remote users reach it through a proxy on this machine: the
+    // client address that proxy adds is the one limits are counted by, not the proxy's own.
+    trustProxy: 'loopback',
   });
   acceptOnlyKnownHosts(app, config.publicHosts);
   answerUnderPagePolicy(app);

@@ -208,4 +208,22 @@ describe('sending codes', () => {
     expect(lines.length - sent).toBe(3);
     expect(answers.at(-1)).toMatchObject({ status: 429, code: 4029 });
   });
+
+  it('counts the client address a local proxy passes on, not the proxy itself', async () => {
+    const sendFrom = async (address: string, mobile: string) => {
+      const response = await fetch(`${service.base}/api/app/send_phone_sms_code/`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'X-Forwarded-For': address },
+        body: JSON.stringify({ mobile }),
+      });
+      return ((await response.json()) as { msg: string }).msg;
+    };
+    // The loopback address is used up by the test above; each client behind the proxy has its own count.
+    expect(await sendFrom('203.0.113.7', '13700000031')).toBe('success');
+    const answers = [];
+    for (let n = 0; n < 6; n += 1) answers.push(await sendFrom('198.51.100.9', `1370000004${n}`));
+    expect(answers).toEqual(Array(6).fill('success'));
+    // A client cannot pose as another by writing the header itself: the entry the proxy added is the one read.
+    expect(await sendFrom('203.0.113.99, 198.51.100.9', '13700000049')).toBe('当前网络今日获取验证码次数过多，请明天再试');
+  });
 });
