@@ -38,7 +38,7 @@ export function freePort(): Promise<number> {
 export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** The promise's value, or undefined once `ms` have passed without one. */
-export function within<T>(promise: Promise<T>, ms: number): Promise<T | undefined> {
+function within<T>(promise: Promise<T>, ms: number): Promise<T | undefined> {
   let timer: NodeJS.Timeout | undefined;
   const expired = new Promise<undefined>((done) => {
     timer = setTimeout(done, Math.max(ms, 0), undefined);
@@ -126,6 +126,7 @@ export class Driver {
       throw error;
     }
     if (!response.ok) throw new WebDriverError(answer.value?.error ?? String(response.status), answer.value?.message ?? '');
+    // A script's deadline follows its session's script timeout, however the caller set it.
     const id = sessionPath.exec(path)?.[1];
     if (method === 'POST' && path.endsWith('/timeouts') && id && typeof (body as { script?: unknown })?.script === 'number')
       this.sessions.get(id)?.noteScriptTimeout((body as { script: number }).script);
