@@ -4,27 +4,19 @@ import { useLayoutEffect, useRef, type RefObject } from 'react';
 // must not stop the list following.
 const END_SLACK = 24;
 
-function atEnd(list: Pick<HTMLElement, 'scrollHeight' | 'scrollTop' | 'clientHeight'>): boolean {
-  return list.scrollHeight - list.scrollTop - list.clientHeight <= END_SLACK;
-}
-
 /**
  * Keeps a scrolling list at its newest entry whenever `entries` changes, unless the reader has scrolled up
- * to earlier entries; once they scroll back to the end, the list follows again.
+ * to earlier entries; once they scroll back to the end, the list follows again. Where the reader is is
+ * read from the list's position against its height before the change, not from scroll events, which
+ * may not have arrived yet for a scroll just made.
  */
 export function useFollowNewest(list: RefObject<HTMLElement | null>, entries: string): void {
-  const following = useRef(true);
+  const heightBefore = useRef(0);
   useLayoutEffect(() => {
     const element = list.current;
     if (!element) return;
-    const onScroll = () => {
-      following.current = atEnd(element);
-    };
-    element.addEventListener('scroll', onScroll, { passive: true });
-    return () => element.removeEventListener('scroll', onScroll);
-  }, [list]);
-  useLayoutEffect(() => {
-    const element = list.current;
-    if (element && following.current) element.scrollTop = element.scrollHeight;
+    const wasAtEnd = heightBefore.current - element.scrollTop - element.clientHeight <= END_SLACK;
+    if (wasAtEnd) element.scrollTop = element.scrollHeight;
+    heightBefore.current = element.scrollHeight;
   }, [list, entries]);
 }
