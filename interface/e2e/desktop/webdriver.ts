@@ -14,8 +14,9 @@ export const HOST = process.env.QUREL_HOST_BINARY ?? join(ROOT, 'build/qurel-int
 
 /** A plain command: finding, clicking, typing, reading the window. */
 const COMMAND_MS = 30_000;
-/** Creating a session, which starts a host. */
-const SESSION_MS = 45_000;
+/** Creating a session, which starts a host, and the host showing its first page: together inside a hook's minute. */
+const SESSION_MS = 30_000;
+const FIRST_PAGE_MS = 25_000;
 /** Ending a session, and then the host leaving with it. */
 const END_MS = 15_000;
 const HOST_EXIT_MS = 10_000;
@@ -151,6 +152,16 @@ export class Driver {
     const created = await this.create(capabilities, tag);
     const session = new Session(this, created, statusFile, tag);
     this.sessions.set(created, session);
+    // No command waits for a load, so the first ones could reach the empty document the window holds
+    // before its first page: the session is handed over once that page has loaded.
+    await until(
+      async () => ((await session.execute<boolean>("return location.href !== 'about:blank' && document.readyState === 'complete'")) ? true : undefined),
+      "the host's first page",
+      FIRST_PAGE_MS,
+    ).catch(async (error: unknown) => {
+      await session.end();
+      throw error;
+    });
     return session;
   }
 
