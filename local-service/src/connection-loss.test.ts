@@ -10,13 +10,8 @@ import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
 import type { JobRecord } from '../../interface/service/records.ts';
 import { spawnService, started, type ChildService } from './testing/child-service.ts';
 import { freshDatabaseUrl } from './testing/postgres.ts';
+import type { Answer } from './testing/service.ts';
 
-interface Answer<T = unknown> {
-  status: number;
-  code: number;
-  msg: string;
-  data: T;
-}
 
 const LOST = '数据库连接中断，请稍后重试';
 const LOAD_MS = 4000;

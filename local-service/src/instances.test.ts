@@ -10,13 +10,8 @@ import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, Resume
 import { spawnService, started, type ChildService } from './testing/child-service.ts';
 import { textPdf } from './testing/fixtures.ts';
 import { freshDatabaseUrl } from './testing/postgres.ts';
+import type { Answer } from './testing/service.ts';
 
-interface Answer<T> {
-  status: number;
-  code: number;
-  msg: string;
-  data: T;
-}
 
 const CODE_ENDED = '验证码错误次数过多，请重新获取验证码';
 const MOBILE_DAILY_LIMIT = 3;
