@@ -30,20 +30,24 @@ TEST(PagePolicy, AdmitsTheConfiguredServiceOriginOnly) {
     struct Case {
         std::optional<std::string> setting;
         std::vector<std::string> connect;
+        // Images besides 'self' data: blob: https: (a photo may be an address on any https host).
+        std::vector<std::string> plain_images;
     };
     const std::vector<Case> cases = {
-        {"http://127.0.0.1:8780/api/app/", {"'self'", "http://127.0.0.1:8780"}},
-        {"https://interview.example.edu/api/app/?x=1#y", {"'self'", "https://interview.example.edu"}},
-        {"https://example.com:8443", {"'self'", "https://example.com:8443"}},
-        {"http://[::1]:8780/api/app/", {"'self'", "http://[::1]:8780"}},
-        {std::nullopt, {"'self'", "https:", "http://127.0.0.1:*", "http://localhost:*", "http://[::1]:*"}},
+        {"http://127.0.0.1:8780/api/app/", {"'self'", "http://127.0.0.1:8780"}, {"http://127.0.0.1:8780"}},
+        {"https://interview.example.edu/api/app/?x=1#y", {"'self'", "https://interview.example.edu"}, {}},
+        {"https://example.com:8443", {"'self'", "https://example.com:8443"}, {}},
+        {"http://[::1]:8780/api/app/", {"'self'", "http://[::1]:8780"}, {"http://[::1]:8780"}},
+        {std::nullopt,
+         {"'self'", "https:", "http://127.0.0.1:*", "http://localhost:*", "http://[::1]:*"},
+         {"http://127.0.0.1:*", "http://localhost:*", "http://[::1]:*"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.value_or("(build default)"));
         const std::string policy = page_policy(c.setting);
         EXPECT_EQ(sources(policy, "connect-src"), c.connect);
-        std::vector<std::string> images = {"'self'", "data:", "blob:"};
-        images.insert(images.end(), c.connect.begin() + 1, c.connect.end());
+        std::vector<std::string> images = {"'self'", "data:", "blob:", "https:"};
+        images.insert(images.end(), c.plain_images.begin(), c.plain_images.end());
         EXPECT_EQ(sources(policy, "img-src"), images);
     }
 }

@@ -3,7 +3,8 @@ import type { FastifyInstance } from 'fastify';
 /**
  * The policy the page runs under in a browser: scripts, styles and workers only from the service's own
  * origin (an injected script does not run), images and sound also from data: and blob: addresses the page
- * makes itself, requests only to the service, and never inside another site's frame.
+ * makes itself, images also from https hosts, requests only to the service, and never inside another
+ * site's frame.
  */
 export const PAGE_POLICY = [
   "default-src 'self'",
@@ -11,7 +12,8 @@ export const PAGE_POLICY = [
   "style-src 'self'",
   "worker-src 'self'",
   "font-src 'self'",
-  "img-src 'self' data: blob:",
+  // A resume's photo may be an address on any https host (smart-fill answers one).
+  "img-src 'self' data: blob: https:",
   "media-src 'self' data: blob:",
   "connect-src 'self'",
   "object-src 'none'",
