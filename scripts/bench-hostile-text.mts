@@ -7,7 +7,7 @@ import { startService } from '../local-service/src/testing/service.ts';
 
 const BUDGET = 'Hostile input: any text route answers a pathological 200,000-character text in < 1 s, linear in length';
 const SIZES = [100_000, 200_000];
-const RUNS = 3;
+const RUNS = 5;
 const READABLE_MS = 30;
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -39,9 +39,10 @@ try {
         if (!slowest || ms > slowest.ms) slowest = { route, input, make, size, ms };
         cpu.push(Math.min(...runs.map((run) => run.cpuMs)));
       }
-      // A few milliseconds are all noise: growth is read where the larger text takes long enough.
-      const growth = cpu[1] / Math.max(cpu[0], 1);
-      if (cpu[1] >= READABLE_MS && (!steepest || growth > steepest.growth)) steepest = { route: route.name, input, growth };
+      // Tens of milliseconds swing with the collector of the one process that both sends and answers:
+      // growth is read where even the smaller text takes long enough.
+      const growth = cpu[1] / cpu[0];
+      if (cpu[0] >= READABLE_MS && (!steepest || growth > steepest.growth)) steepest = { route: route.name, input, growth };
     }
   }
   // Another user's list, asked for while the slowest case is under way.
@@ -62,7 +63,7 @@ try {
   );
   console.log(
     steepest
-      ? `  steepest growth to twice the text (processor time, least of ${RUNS}, cases over ${READABLE_MS} ms): ` +
+      ? `  steepest growth to twice the text (processor time, least of ${RUNS}, cases whose smaller text takes over ${READABLE_MS} ms): ` +
           `${steepest.growth.toFixed(2)}×, ${steepest.route} given "${steepest.input}" (budget 2.5×); ${routes.length} routes, ${HOSTILE_TEXTS.length} texts`
       : `  every case took less than ${READABLE_MS} ms of processor time; ${routes.length} routes, ${HOSTILE_TEXTS.length} texts`,
   );
