@@ -65,6 +65,10 @@ private:
     int fd_ = -1;
 };
 
+Result<bool> write_failure(const std::string& path, int error) {
+    return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(error) + "）");
+}
+
 }  // namespace
 
 // A hidden name in the same folder, so the final rename stays on one file system.
@@ -108,58 +112,42 @@ Result<std::string> clean_name(std::string_view name, Format format) {
 // The text goes to a new file beside the chosen one, which then takes the chosen name in one rename: when
 // any step fails, a file already there keeps its old contents and the half-written one is removed.
 Result<bool> write_text(const std::string& path, std::string_view text) {
-    const auto failure = [&path](int error) {
-        return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(error) + "）");
-    };
-    struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
-
     std::string temp;
     Descriptor fd;
     for (int attempt = 0; attempt < 16 && !fd; ++attempt) {
         temp = temp_name_beside(path);
         fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd && errno != EEXIST) return failure(errno);
+        if (!fd && errno != EEXIST) return write_failure(path, errno);
     }
-    if (!fd) return failure(EEXIST);
+    if (!fd) return write_failure(path, EEXIST);
 
-    const auto abandon = [&](int error) {
-        fd.reset();
-        ::unlink(temp.c_str());
-        return failure(error);
-    };
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return abandon(n < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(n);
-    }
-    // A file that is replaced keeps who may read it.
-    if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
-        return abandon(errno);
-    if (::fsync(fd.get()) != 0) return abandon(errno);
-    if (::close(fd.release()) != 0) return abandon(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return failure(error);
-    }
-    return Result<bool>::ok(true);
+    const auto written = [&]() -> Result<bool> {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return write_failure(path, n < 0 ? errno : EIO);
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd.get()) != 0) return write_failure(path, errno);
+        if (::close(fd.release()) != 0) return write_failure(path, errno);
+        return Result<bool>::ok(true);
+    }();
+    fd.reset();
+    return put_in_place(written, temp, path);
 }
 
 Result<bool> put_in_place(const Result<bool>& written, const std::string& temp, const std::string& path) {
-    if (!written) {
+    const auto abandon = [&](Result<bool> failure) {
         ::unlink(temp.c_str());
-        return written;
-    }
+        return failure;
+    };
+    if (!written) return abandon(written);
+    // A file that is replaced keeps who may read it.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::chmod(temp.c_str(), existing.st_mode & 07777);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Result<bool>::fail("无法写入 " + path + "（" + std::strerror(error) + "）");
-    }
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::chmod(temp.c_str(), existing.st_mode & 07777) != 0)
+        return abandon(write_failure(path, errno));
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(write_failure(path, errno));
     return Result<bool>::ok(true);
 }
 

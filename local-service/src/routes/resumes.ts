@@ -5,6 +5,7 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
 import { aiCall } from '../ai/call.ts';
 import { profileOfText, profileText } from '../ai/profile.ts';
+import { TEXT_LIMIT } from '../ai/text.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
 import { pdfText } from '../files/pdf-text.ts';
@@ -13,7 +14,6 @@ import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 
 const PROFILE_MAX_CHARS = 3 * 1024 * 1024;
 const PROFILE_BODY_LIMIT = 4 * 1024 * 1024;
-const TEXT_MAX = 200000;
 const OCR_PENDING = '等待OCR';
 const SERVICE_TYPES = new Set(['full', 'polish', 'targeted', 'consult']);
 const missing = notFound('简历');
@@ -102,7 +102,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
       const filePath = path.join(ctx.filesDir, fileName);
       await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
-      const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_MAX }) : OCR_PENDING;
+      const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_LIMIT }) : OCR_PENDING;
       if (isFailure(parsedText)) {
         await fs.rm(filePath, { force: true });
         return parsedText;
@@ -121,7 +121,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     '/api/app/resumes/smart-fill/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
-      const text = reader.text('text', { label: '简历文字', max: TEXT_MAX, required: '请提供简历文字' });
+      const text = reader.text('text', { label: '简历文字', max: TEXT_LIMIT, required: '请提供简历文字' });
       if (reader.failure) return reader.failure;
       if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
       const exhausted = await ctx.usage.check(user.id);
@@ -142,7 +142,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       const id = pathId(params(request).id);
       const reader = new BodyReader(request.body);
       const profile = readProfile(reader);
-      const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_MAX });
+      const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_LIMIT });
       if (reader.failure) return reader.failure;
       return (id !== null && (await resumes.updateProfile(user.id, id, profile, parsedText))) || missing;
     }),
