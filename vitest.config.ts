@@ -27,6 +27,8 @@ export default defineConfig({
           include: ['local-service/**/*.test.ts'],
           exclude: [...configDefaults.exclude, ...POSTGRES_ONLY],
           testTimeout: 20000,
+          // Starting a service on a fresh PostgreSQL database can take longer than vitest's 10 s on a loaded machine.
+          hookTimeout: 30000,
         },
       },
       {
@@ -45,6 +47,8 @@ export default defineConfig({
           globalSetup: ['local-service/src/testing/postgres.ts'],
           env: { QUREL_TEST_STORE: 'postgres' },
           testTimeout: 20000,
+          // Starting a service on a fresh PostgreSQL database can take longer than vitest's 10 s on a loaded machine.
+          hookTimeout: 30000,
         },
       },
     ],
