@@ -3,9 +3,9 @@ import { configDefaults, defineConfig } from 'vitest/config';
 // Tests of the PostgreSQL deployment itself; the rest of the service's tests run on SQLite, and those
 // that reach the service over HTTP run once more on PostgreSQL.
 const POSTGRES_ONLY = [
-  'local-service/src/testing/postgres.test.ts',
+  'testing/postgres.test.ts',
   'local-service/src/instances.test.ts',
-  'local-service/src/connection-loss.test.ts',
+  'local-service/src/connectionLoss.test.ts',
 ];
 
 export default defineConfig({
@@ -17,7 +17,7 @@ export default defineConfig({
           environment: 'jsdom',
           include: ['interface/**/*.test.{ts,tsx}'],
           exclude: ['interface/e2e/**', 'node_modules/**'],
-          setupFiles: ['interface/test-setup.ts'],
+          setupFiles: ['interface/testing/setup.ts'],
         },
       },
       {
@@ -44,7 +44,7 @@ export default defineConfig({
             'local-service/src/ai/resume-pdf.test.ts',
             ...POSTGRES_ONLY,
           ],
-          globalSetup: ['local-service/src/testing/postgres.ts'],
+          globalSetup: ['testing/postgres.ts'],
           env: { QUREL_TEST_STORE: 'postgres' },
           testTimeout: 20000,
           // Starting a service on a fresh PostgreSQL database can take longer than vitest's 10 s on a loaded machine.

@@ -9,9 +9,9 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
-const { Driver, until } = await import('../interface/e2e/desktop/webdriver.ts');
-const { TAG, descendants, hostPid, processes } = await import('../interface/e2e/desktop/processes.ts');
+(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
+const { Driver, until } = await import('../e2e/desktop/webdriver.ts');
+const { TAG, descendants, hostPid, processes } = await import('../e2e/desktop/processes.ts');
 type Session = Awaited<ReturnType<InstanceType<typeof Driver>['session']>>;
 
 const SIZE = 20 * 1024 * 1024;

@@ -2,8 +2,8 @@
 // patterns, at 100,000 and 200,000 characters (a route that takes less at its own limit and half of it).
 // Prints the slowest answer, the steepest growth from one size to the next, and how long another user's
 // job list takes while the slowest case runs.
-import { HOSTILE_TEXTS, textRoutes, timed, type TextRoute, type Timed } from '../local-service/src/testing/hostile-text.ts';
-import { startService } from '../local-service/src/testing/service.ts';
+import { HOSTILE_TEXTS, textRoutes, timed, type TextRoute, type Timed } from '../testing/hostileText.ts';
+import { startService } from '../testing/service.ts';
 
 const BUDGET = 'Hostile input: any text route answers a pathological 200,000-character text in < 1 s, linear in length';
 const SIZES = [100_000, 200_000];

@@ -7,10 +7,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The desktop test helpers run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
-const { Driver } = await import('../interface/e2e/desktop/webdriver.ts');
-const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { answerText, answerTurn, bareDocumentFrames, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../interface/e2e/desktop/interviewTurns.ts');
+(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
+const { Driver } = await import('../e2e/desktop/webdriver.ts');
+const { startLocalService } = await import('../e2e/desktop/localService.ts');
+const { answerText, answerTurn, bareDocumentFrames, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../e2e/desktop/interviewTurns.ts');
 
 const TURNS = Number(process.env.INTERVIEW_TURNS ?? 100);
 const BUDGET_MS = 16;

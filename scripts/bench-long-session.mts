@@ -7,11 +7,11 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The desktop test helpers run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../interface/e2e/desktop');
-const { Driver, sleep, until } = await import('../interface/e2e/desktop/webdriver.ts');
-const { startLocalService } = await import('../interface/e2e/desktop/localService.ts');
-const { TAG, descendants, hostPid, processKib, summedKib } = await import('../interface/e2e/desktop/processes.ts');
-const { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } = await import('../interface/e2e/desktop/longSession.ts');
+(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
+const { Driver, sleep, until } = await import('../e2e/desktop/webdriver.ts');
+const { startLocalService } = await import('../e2e/desktop/localService.ts');
+const { TAG, descendants, hostPid, processKib, summedKib } = await import('../e2e/desktop/processes.ts');
+const { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } = await import('../e2e/desktop/longSession.ts');
 
 const ROUNDS = Number(process.env.LONG_SESSION_ROUNDS ?? 100);
 const BUDGET = 1.05;

@@ -2,7 +2,7 @@
 // characters, masked and the answer's placeholders put back. Prints the slowest case and the steepest
 // growth to twice the text.
 import { Redactor } from '../local-service/src/ai/model/privacy.ts';
-import { MASKING_TEXTS } from '../local-service/src/testing/masking-texts.ts';
+import { MASKING_TEXTS } from '../testing/maskingTexts.ts';
 
 const BUDGET = 'Hostile input: a pathological 200,000-character text in < 1 s, linear in length';
 const SIZES = [100_000, 200_000];

@@ -4,12 +4,12 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pdfText } from '../local-service/src/files/pdf-text.ts';
-import { spawnService, started } from '../local-service/src/testing/child-service.ts';
-import { textPdf } from '../local-service/src/testing/fixtures.ts';
-import { heavyPdf } from '../local-service/src/testing/heavy-pdf.ts';
-import { othersWhileUploading, timeRequests } from '../local-service/src/testing/pdf-isolation.ts';
-import { signIn } from '../local-service/src/testing/write-stream.ts';
+import { pdfText } from '../local-service/src/files/pdfText.ts';
+import { spawnService, started } from '../testing/childService.ts';
+import { textPdf } from '../testing/fixtures.ts';
+import { heavyPdf } from '../testing/heavyPdf.ts';
+import { othersWhileUploading, timeRequests } from '../testing/pdfIsolation.ts';
+import { signIn } from '../testing/writeStream.ts';
 
 const BUDGET_MS = 200;
 const PAGES = 30;

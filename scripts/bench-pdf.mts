@@ -1,5 +1,5 @@
 // Resume PDF reading in Chromium: pages per second for text extraction and for page images.
-import { makePdf, numberedPage } from '../interface/e2e/browser/pdfFixture.ts';
+import { makePdf, numberedPage } from '../e2e/browser/pdfFixture.ts';
 import { openBenchBrowser } from './bench-browser.mts';
 
 const PAGES = 30;

@@ -6,10 +6,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import autocannon from 'autocannon';
-import { spawnService, started, type ChildService } from '../local-service/src/testing/child-service.ts';
-import { freshDatabaseUrl, startCluster } from '../local-service/src/testing/postgres.ts';
-import { startService } from '../local-service/src/testing/service.ts';
-import { missingWrites, signIn, writeUntilGone, type Acknowledged } from '../local-service/src/testing/write-stream.ts';
+import { spawnService, started, type ChildService } from '../testing/childService.ts';
+import { freshDatabaseUrl, startCluster } from '../testing/postgres.ts';
+import { startService } from '../testing/service.ts';
+import { missingWrites, signIn, writeUntilGone, type Acknowledged } from '../testing/writeStream.ts';
 
 const USERS = 50;
 const SECONDS = Number(process.env.BENCH_SERVICE_SECONDS ?? 30);

@@ -14,7 +14,7 @@ fi
 start_xvfb 90 140
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 # Own process group, so whatever a test leaves running (hosts, services) ends with the run.
-setsid dbus-run-session -- npx vitest run --config interface/e2e/desktop/vitest.config.ts "$@" &
+setsid dbus-run-session -- npx vitest run --config e2e/desktop/vitest.config.ts "$@" &
 run_pid=$!
 trap 'kill -- -"$run_pid" 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 status=0

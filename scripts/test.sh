@@ -48,7 +48,7 @@ trap 'exit 130' INT TERM
 echo "==> alongside, logs in $logs: typecheck, host (ctest), host under AddressSanitizer + UBSan (ctest)"
 
 run_shown vitest "interface + local service (vitest)" npx vitest run
-run_shown browser "browser end-to-end (playwright)" npx playwright test --config interface/e2e/playwright.config.ts
+run_shown browser "browser end-to-end (playwright)" npx playwright test --config e2e/playwright.config.ts
 run_shown desktop "desktop end-to-end (webdriver)" scripts/desktop-e2e.sh
 
 wait "$side_pid"

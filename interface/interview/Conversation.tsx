@@ -1,5 +1,5 @@
 import { memo, useRef } from 'react';
-import type { RecordId, TranscriptMessage } from '../service/records';
+import type { RecordId, TranscriptMessage } from '../../contract/records';
 import { Markdown } from '../shell/widgets';
 import { AnswerDelivery, measuredAnswers, useTakes } from './delivery';
 import type { TakeDelivery } from './delivery/measure';

@@ -1,5 +1,5 @@
 import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
-import type { InterviewRecord, InterviewReply, JobRecord } from '../service/records';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../../contract/records';
 import type { PageId } from '../shell/pageTypes';
 import { effectiveSelection } from '../jobs/selectedJob';
 import { forgetInterview } from './delivery';

@@ -1,4 +1,4 @@
-import type { InterviewType } from '../service/records';
+import type { InterviewType } from '../../contract/records';
 
 export type InterviewMode = InterviewType;
 

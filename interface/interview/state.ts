@@ -1,4 +1,4 @@
-import type { InterviewRecord, InterviewReply, TranscriptMessage } from '../service/records';
+import type { InterviewRecord, InterviewReply, TranscriptMessage } from '../../contract/records';
 import type { InterviewMode } from './modes';
 
 /** Everything the interview view holds; discarded when the view is left. */

@@ -3,7 +3,7 @@ import { Sparkles } from 'lucide-react';
 import { Modal, SelectField, TextField } from '../shell/widgets';
 import { showMessage } from '../platform';
 import { failureText, patch, post } from '../service';
-import type { JobRecord, RecognizedJd } from '../service/records';
+import type { JobRecord, RecognizedJd } from '../../contract/records';
 import {
   emptyJobForm,
   hasErrors,
@@ -14,7 +14,7 @@ import {
   type JobForm,
   type JobFormErrors,
 } from './form';
-import { EXPERIENCE_OPTIONS, EXPERIENCE_PLACEHOLDER, SALARY_OPTIONS, SALARY_PLACEHOLDER } from './options';
+import { EXPERIENCE_OPTIONS, EXPERIENCE_PLACEHOLDER, SALARY_OPTIONS, SALARY_PLACEHOLDER } from '../../contract/options';
 
 export interface JobEditorDialogProps {
   /** The job to edit, or null for a new one. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { JobRecord } from '../service/records';
+import type { JobRecord } from '../../contract/records';
 import {
   deleteQuestion,
   emptyJobForm,
@@ -10,7 +10,7 @@ import {
   validateJobForm,
   type JobForm,
 } from './form';
-import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from './options';
+import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../contract/options';
 
 const form = (fields: Partial<JobForm>): JobForm => ({ ...emptyJobForm(), ...fields });
 

@@ -1,6 +1,6 @@
 // The job the user last picked for a job-based feature. It lives in window-lifetime storage, so a
 // restart forgets it; it is never cleared, a deleted job's id stays stored.
-import type { JobRecord, RecordId } from '../service/records';
+import type { JobRecord, RecordId } from '../../contract/records';
 
 export const SELECTED_JOB_KEY = 'qurel.selectedJob';
 

@@ -3,7 +3,7 @@ import { useRef, useState } from 'react';
 import { ChartNoAxesCombined, LoaderCircle, Sparkles } from 'lucide-react';
 import { askConfirm } from '../platform';
 import { SessionStore } from '../service';
-import type { RecordId, ResumeAnalysisReport } from '../service/records';
+import type { RecordId, ResumeAnalysisReport } from '../../contract/records';
 import type { PageProps } from '../shell/pageTypes';
 import { SectionHeader } from '../shell/widgets';
 import { ResumeEditor } from './editor/ResumeEditor';

@@ -3,4 +3,4 @@ export * from './events';
 export * from './preferences';
 export * from './request';
 export * from './session';
-export type * from './records';
+export type * from '../../contract/records';

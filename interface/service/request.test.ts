@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { del, get, patch, phoneLogin, post, request, requestUrl } from './request';
 import { configureServiceBaseUrl, normaliseBaseUrl, resolveServiceBaseUrl } from './config';
 import { SessionStore } from './session';
-import { tokenExpiringIn } from './testTokens';
+import { tokenExpiringIn } from '../testing/tokens';
 import { LONG_LIMIT_MS, PLAIN_LIMIT_MS, timeLimitOf, type RequestMethod } from './timeLimits';
 
 const BASE = 'https://svc.example.com/api/app/';

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { SessionStore, TOKEN_KEY, USER_KEY, tokenIsValid } from './session';
 import { readPreference, writePreference } from './preferences';
-import { tokenExpiringIn, tokenWithPayload } from './testTokens';
+import { tokenExpiringIn, tokenWithPayload } from '../testing/tokens';
 
 afterEach(() => localStorage.clear());
 

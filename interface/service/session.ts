@@ -1,4 +1,4 @@
-import type { LoginAnswer, UserRecord } from './records';
+import type { LoginAnswer, UserRecord } from '../../contract/records';
 
 export const TOKEN_KEY = 'qurel.desktop.accessToken';
 export const USER_KEY = 'qurel.desktop.user';

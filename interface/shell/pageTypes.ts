@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeRecord } from '../service/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records';
 
 export type PageId =
   | 'home'

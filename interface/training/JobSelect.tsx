@@ -1,5 +1,5 @@
-import type { JobRecord } from '../service/records';
-import { jobLabel } from './job-selection';
+import type { JobRecord } from '../../contract/records';
+import { jobLabel } from './jobSelection';
 
 interface JobSelectProps {
   /** The name screen readers give the choice. */

@@ -1,4 +1,4 @@
-import type { AgreementRecord } from '../../interface/service/records.ts';
+import type { AgreementRecord } from '../../contract/records.ts';
 
 const UPDATED = '2025-01-01';
 

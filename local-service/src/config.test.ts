@@ -3,7 +3,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { configFromEnv, maskedDatabaseUrl } from './config.ts';
-import { spawnService, started } from './testing/child-service.ts';
+import { spawnService, started } from '../../testing/childService.ts';
 
 const SECRET = 'k'.repeat(32);
 const PASSWORD = 'pa55-word';

@@ -6,11 +6,11 @@ import os from 'node:os';
 import path from 'node:path';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../interface/service/records.ts';
-import { spawnService, started, type ChildService } from './testing/child-service.ts';
-import { textPdf } from './testing/fixtures.ts';
-import { freshDatabaseUrl } from './testing/postgres.ts';
-import type { Answer } from './testing/service.ts';
+import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records.ts';
+import { spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { textPdf } from '../../testing/fixtures.ts';
+import { freshDatabaseUrl } from '../../testing/postgres.ts';
+import type { Answer } from '../../testing/service.ts';
 
 
 const CODE_ENDED = '验证码错误次数过多，请重新获取验证码';

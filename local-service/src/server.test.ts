@@ -3,7 +3,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startService, type TestService } from './testing/service.ts';
+import { startService, type TestService } from '../../testing/service.ts';
 
 describe('browser mode and development switches', () => {
   let service: TestService;

@@ -10,7 +10,7 @@ import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { acceptOnlyKnownHosts } from './http/hosts.ts';
-import { answerUnderPagePolicy } from './http/page-policy.ts';
+import { answerUnderPagePolicy } from './http/pagePolicy.ts';
 import { fail, isFailure, type Failure } from './http/result.ts';
 import { JSON_DEPTH_LIMIT, nestsDeeperThan, TOO_DEEP } from './http/reader.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
@@ -111,6 +111,11 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
   let closing = false;
   app.addHook('preClose', async () => {
     closing = true;
+    // A response still finishing as the stop begins leaves its connection idle only afterwards: close such
+    // connections as they come to rest.
+    const sweep = setInterval(() => app.server.closeIdleConnections(), 50);
+    sweep.unref();
+    app.server.once('close', () => clearInterval(sweep));
   });
   app.addHook('onSend', async (_request, reply) => {
     if (closing) reply.header('Connection', 'close');

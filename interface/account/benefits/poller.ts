@@ -1,4 +1,4 @@
-import type { PaymentOrder } from '../../service/records';
+import type { PaymentOrder } from '../../../contract/records';
 
 export const POLL_INTERVAL_MS = 2500;
 

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { SessionStore } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
-import type { NoticeRecord } from '../../service/records';
+import { tokenExpiringIn } from '../../testing/tokens';
+import type { NoticeRecord } from '../../../contract/records';
 import { showMessage } from '../../platform';
 import { NoticeCentre } from './NoticeCentre';
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { AUTH_EXPIRED, PREFERENCES_CHANGED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
+import { tokenExpiringIn } from '../../testing/tokens';
 import { askConfirm, showMessage } from '../../platform';
 import { answerKey } from '../../interview/delivery/measure';
 import { readTakes, storeTake } from '../../interview/delivery/store';

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { SessionStore } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
+import { tokenExpiringIn } from '../../testing/tokens';
 import { UsagePage } from './UsagePage';
 
 // The remote service lies outside this machine: its answers are given per path.

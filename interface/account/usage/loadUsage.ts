@@ -1,5 +1,5 @@
 import { get } from '../../service';
-import type { AnalysisRecord, InterviewRecord, QuestionRecord, QuotaRecord, TokenUsageReport } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, QuestionRecord, QuotaRecord, TokenUsageReport } from '../../../contract/records';
 import { readReport, substituteReport, type UsageReport } from './report';
 
 export interface LoadedUsage {

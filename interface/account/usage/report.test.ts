@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AnalysisRecord, InterviewRecord, QuestionRecord, TokenUsageReport } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, QuestionRecord, TokenUsageReport } from '../../../contract/records';
 import { quotaFigures, readReport, sourceLabel, substituteReport, usageRows } from './report';
 
 describe('sourceLabel', () => {

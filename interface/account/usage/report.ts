@@ -6,7 +6,7 @@ import type {
   TokenUsageDay,
   TokenUsageItem,
   TokenUsageReport,
-} from '../../service/records';
+} from '../../../contract/records';
 
 export interface UsageItem {
   source: string;

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { TOKEN_KEY, USER_KEY } from '../../service/session';
-import { tokenExpiringIn } from '../../service/testTokens';
-import type { InterviewRecord } from '../../service/records';
+import { tokenExpiringIn } from '../../testing/tokens';
+import type { InterviewRecord } from '../../../contract/records';
 import { Conversation } from '../Conversation';
 import { RecordsPage } from '../records/RecordsPage';
 import { answerKey, type TakeDelivery } from './measure';

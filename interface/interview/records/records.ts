@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord, QuestionRecord, ReviewDimension, TranscriptMessage } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, QuestionRecord, ReviewDimension, TranscriptMessage } from '../../../contract/records';
 import { formatDateTime, formatDuration } from '../../shell/widgets/text';
 
 export const RECORDS_PER_PAGE = 8;

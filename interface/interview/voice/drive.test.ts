@@ -1,15 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { emitAppEvent, INTERVIEW_FORCE_ENDED } from '../../service';
 import { TOKEN_KEY, USER_KEY } from '../../service/session';
-import { tokenExpiringIn } from '../../service/testTokens';
-import type { InterviewReply } from '../../service/records';
+import { tokenExpiringIn } from '../../testing/tokens';
+import type { InterviewReply } from '../../../contract/records';
 import { InterviewController, type InterviewDeps } from '../controller';
 import { answerKey } from '../delivery/measure';
 import { readTakes } from '../delivery/store';
 import type { InterviewMode } from '../modes';
 import { PERMISSION_REFUSED_TEXT } from './deviceCheck';
 import { checkDevices, EMPTY_TAKE_TEXT, TalkDriver, takeResult, type VoiceDeps } from './drive';
-import { fakeDevices, namedError, type FakeDevices } from './testMedia';
+import { fakeDevices, namedError, type FakeDevices } from '../../testing/media';
 
 // The remote service is outside this machine: reply requests answer from here, in the envelope.
 let replies: Array<{ path: string; body: Record<string, unknown> }>;

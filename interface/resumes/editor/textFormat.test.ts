@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { linear, timeOnHostileText } from '../../shell/testHostileText';
+import { linear, timeOnHostileText } from '../../testing/hostileText';
 import { TEXT_MARKS, clearMarks, editorRows, insertMark } from './textFormat';
 
 describe('insertMark', () => {

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
 import { post, SessionStore } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
-import type { ResumeProfile } from '../../service/records';
+import { tokenExpiringIn } from '../../testing/tokens';
+import type { ResumeProfile } from '../../../contract/records';
 import { createProfileWrites } from '../profileWrites';
 import { PLAIN_LIMIT_MS } from '../../service/timeLimits';
 import { AUTOSAVE_DELAY_MS, useProfileSaving } from './useProfileSaving';

@@ -3,7 +3,7 @@
 // writes, so none lands over a profile that parse-and-fill stored after this editor opened.
 import { useEffect, useRef, useState } from 'react';
 import { failureText, post } from '../../service';
-import type { RecordId, ResumeProfile, ResumeRecord } from '../../service/records';
+import type { RecordId, ResumeProfile, ResumeRecord } from '../../../contract/records';
 import { isObject } from '../profile';
 import type { ProfileWrites } from '../profileWrites';
 import { createSerialSaver } from './serialSaver';

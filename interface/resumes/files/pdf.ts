@@ -1,7 +1,7 @@
 // PDF reading with pdf.js. The library and its worker are fetched on first use only, so the main
 // script stays small; parsing runs in the worker, off the page's thread.
 import type { PDFDocumentProxy, PDFWorker } from 'pdfjs-dist';
-import { documentText } from './pageText';
+import { documentText } from '../../../contract/pdfText';
 
 export const TEXT_PAGE_LIMIT = 30;
 export const PAGE_IMAGE_SCALE = 1.45;

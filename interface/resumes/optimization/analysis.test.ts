@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { ResumeRecord } from '../../service/records';
+import type { ResumeRecord } from '../../../contract/records';
 import { analyseResume, type AnalysisContext } from './analysis';
 
 const SEVEN_ITEMS = {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AnalysisRecord, InterviewRecord, JobRecord } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord } from '../../../contract/records';
 import { dashboardFigures } from './figures';
 
 const interview = (id: number, fields: Partial<InterviewRecord> = {}): InterviewRecord => ({ id, ...fields });

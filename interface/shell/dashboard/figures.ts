@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord, JobRecord, ResumeRecord } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord, ResumeRecord } from '../../../contract/records';
 import type { PageId } from '../pageTypes';
 import { formatDuration } from '../widgets/text';
 

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight, Search, X } from 'lucide-react';
-import type { InterviewRecord, JobRecord, QuestionRecord } from '../../service/records';
+import type { InterviewRecord, JobRecord, QuestionRecord } from '../../../contract/records';
 import type { PageId } from '../pageTypes';
 import { prepareSearch, searchRecords } from './search';
 

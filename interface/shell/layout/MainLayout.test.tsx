@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { SessionStore, emitAppEvent, writePreference } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
+import { tokenExpiringIn } from '../../testing/tokens';
 import { askConfirm, closeWindow, isHosted, onCloseRequested, type CloseRequestHandler } from '../../platform';
 import { MainLayout } from './MainLayout';
 import { useBanner } from './MessageBanner';

@@ -1,5 +1,5 @@
 import { Bell, Menu } from 'lucide-react';
-import type { InterviewRecord, JobRecord, QuestionRecord } from '../../service/records';
+import type { InterviewRecord, JobRecord, QuestionRecord } from '../../../contract/records';
 import { PAGES } from '../pageTable';
 import type { PageId } from '../pageTypes';
 import { GlobalSearch } from './GlobalSearch';

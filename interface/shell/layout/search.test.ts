@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { InterviewRecord, JobRecord, QuestionRecord } from '../../service/records';
+import type { InterviewRecord, JobRecord, QuestionRecord } from '../../../contract/records';
 import { searchRecords } from './search';
 
 const job = (id: number, jd: string, company?: string): JobRecord => ({ id, title: `岗位${id}`, company, jd_text: jd });

@@ -1,4 +1,4 @@
-import type { InterviewRecord, JobRecord, QuestionRecord } from '../../service/records';
+import type { InterviewRecord, JobRecord, QuestionRecord } from '../../../contract/records';
 import type { PageId } from '../pageTypes';
 import { formatDateTime } from '../widgets/text';
 

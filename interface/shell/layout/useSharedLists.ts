@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { get, failureText, SessionStore } from '../../service';
-import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../service/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../../contract/records';
 import { keepHistoriesOf } from '../../training/practice/history';
 
 export interface SharedLists {

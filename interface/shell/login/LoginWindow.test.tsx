@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { SessionStore } from '../../service';
-import { tokenExpiringIn } from '../../service/testTokens';
+import { tokenExpiringIn } from '../../testing/tokens';
 import { LoginWindow, pressStartsDrag } from './LoginWindow';
 
 let fetchMock: ReturnType<typeof vi.fn>;

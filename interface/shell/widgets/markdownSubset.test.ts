@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { linear, timeOnHostileText } from '../testHostileText';
+import { linear, timeOnHostileText } from '../../testing/hostileText';
 import { markdownLine } from './markdownSubset';
 
 describe('markdownLine', () => {

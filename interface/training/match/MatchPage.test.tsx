@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { AnalysisRecord, JobRecord, ResumeRecord } from '../../service/records';
+import type { AnalysisRecord, JobRecord, ResumeRecord } from '../../../contract/records';
 import type { PageProps } from '../../shell/pageTypes';
 import { MatchPage } from './MatchPage';
 

@@ -5,10 +5,10 @@ import { profileCompleteness } from '../../resumes/profile';
 import { failureText, post } from '../../service';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, SectionHeader } from '../../shell/widgets';
-import { useJobSelection } from '../job-selection';
+import { useJobSelection } from '../jobSelection';
 import { JobSelect } from '../JobSelect';
-import { matchGate } from './match-gate';
-import { buildMatchReport, chooseMatchAnalysis } from './match-report';
+import { matchGate } from './matchGate';
+import { buildMatchReport, chooseMatchAnalysis } from './matchReport';
 import { MatchReport } from './MatchReport';
 import '../training.css';
 

@@ -1,5 +1,5 @@
 import { BulletList, RadarChart, ScoreRing } from '../../shell/widgets';
-import type { MatchReportView } from './match-report';
+import type { MatchReportView } from './matchReport';
 
 export function MatchReport({ report }: { report: MatchReportView }) {
   return (

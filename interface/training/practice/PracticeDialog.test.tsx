@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { QuestionRecord } from '../../service/records';
-import { writeCachedAnalysis } from './analysis-cache';
+import type { QuestionRecord } from '../../../contract/records';
+import { writeCachedAnalysis } from './analysisCache';
 import { PracticeDialog } from './PracticeDialog';
 
 afterEach(cleanup);

@@ -2,10 +2,10 @@ import { useReducer, useState } from 'react';
 import { Sparkles } from 'lucide-react';
 import { showMessage } from '../../platform';
 import { failureText, patch, post } from '../../service';
-import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../service/records';
+import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../../contract/records';
 import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
-import { IMPORTANCE_OPTIONS } from '../questions/question-kinds';
-import { readCachedAnalysis, writeCachedAnalysis } from './analysis-cache';
+import { IMPORTANCE_OPTIONS } from '../questions/questionKinds';
+import { readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
 import { historyEntries, practiceAttempts, recordAttempt } from './history';
 import { PracticeHistory } from './PracticeHistory';
 import {
@@ -16,7 +16,7 @@ import {
   openPractice,
   practiceReducer,
   type PracticeAction,
-} from './practice-state';
+} from './practiceState';
 
 interface PracticeDialogProps {
   /** The record as it was when its row was clicked. */

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { configureServiceBaseUrl, USER_KEY } from '../../service';
 import { attemptTime, forgetPracticeHistories, historyEntries, keepHistoriesOf, KEPT_ATTEMPTS, practiceAttempts, recordAttempt, scoreText } from './history';
-import { analysisCacheKey, readCachedAnalysis, writeCachedAnalysis } from './analysis-cache';
+import { analysisCacheKey, readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
 
 const signInAs = (id: number | string) => localStorage.setItem(USER_KEY, JSON.stringify({ id, mobile: '13800000000' }));
 const at = (minute: number) => new Date(Date.UTC(2026, 11, 15, 10, minute));

@@ -1,7 +1,7 @@
 // Every analysed answer of a question, kept on this machine per service, signed-in user and question (the
 // newest KEPT_ATTEMPTS), so that tries can be compared. The single latest analysis keeps its own cache key.
 import { serviceBaseUrl, SessionStore } from '../../service';
-import type { AnswerAnalysis, RecordId } from '../../service/records';
+import type { AnswerAnalysis, RecordId } from '../../../contract/records';
 import { formatDateTime } from '../../shell/widgets/text';
 
 export const KEPT_ATTEMPTS = 20;

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { failureText, post } from '../../service';
-import type { JobRecord, QuestionCategory, QuestionCreateBody } from '../../service/records';
+import type { JobRecord, QuestionCategory, QuestionCreateBody } from '../../../contract/records';
 import { Modal } from '../../shell/widgets';
-import { IMPORTANCE_OPTIONS, QUESTION_CATEGORIES } from './question-kinds';
+import { IMPORTANCE_OPTIONS, QUESTION_CATEGORIES } from './questionKinds';
 
 interface NewQuestionDialogProps {
   jobs: readonly JobRecord[];

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { JobRecord, QuestionRecord } from '../../service/records';
+import type { JobRecord, QuestionRecord } from '../../../contract/records';
 import type { PageProps } from '../../shell/pageTypes';
 import { QuestionBankPage } from './QuestionBankPage';
 

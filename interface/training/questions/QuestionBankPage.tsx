@@ -1,15 +1,15 @@
 import { useEffect, useRef, useState } from 'react';
 import { BookOpenCheck, Sparkles } from 'lucide-react';
 import { failureText, post } from '../../service';
-import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../service/records';
+import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../../contract/records';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
-import { useJobSelection } from '../job-selection';
+import { useJobSelection } from '../jobSelection';
 import { JobSelect } from '../JobSelect';
 import { PracticeDialog } from '../practice/PracticeDialog';
 import { NewQuestionDialog } from './NewQuestionDialog';
-import { importanceLabel, importanceOf, QUESTION_CATEGORIES } from './question-kinds';
-import { buildVisibleList, LIST_FILTERS, PAGE_SIZE, SORT_ORDERS, type ListFilter, type SortOrder } from './visible-list';
+import { importanceLabel, importanceOf, QUESTION_CATEGORIES } from './questionKinds';
+import { buildVisibleList, LIST_FILTERS, PAGE_SIZE, SORT_ORDERS, type ListFilter, type SortOrder } from './visibleList';
 import '../training.css';
 
 const COUNTS = [5, 8, 10, 15, 20];

@@ -2,12 +2,12 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { LoaderCircle, MessagesSquare, Send } from 'lucide-react';
 import { writeSelectedJob } from '../../jobs/selectedJob';
 import { failureText, post } from '../../service';
-import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../service/records';
+import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../../contract/records';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Markdown } from '../../shell/widgets';
-import { useJobSelection } from '../job-selection';
+import { useJobSelection } from '../jobSelection';
 import { JobSelect } from '../JobSelect';
-import { recentHistory, resumeBlock } from './smart-rules';
+import { recentHistory, resumeBlock } from './smartRules';
 import '../training.css';
 
 export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {

@@ -1,4 +1,4 @@
-import type { AnswerAnalysis, ConversationMessage, JobRecord, QuestionRecord, StoredProfile } from '../../../interface/service/records.ts';
+import type { AnswerAnalysis, ConversationMessage, JobRecord, QuestionRecord, StoredProfile } from '../../../contract/records.ts';
 import { entries, textOf } from './profile.ts';
 import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, jdSkills, structureMarks } from './text.ts';
 

@@ -14,7 +14,7 @@ import type {
   ResumeProfile,
   StoredProfile,
   TranscriptMessage,
-} from '../../../interface/service/records.ts';
+} from '../../../contract/records.ts';
 import type { Failure } from '../http/result.ts';
 import { analyzeAnswer, modelAnswer, smartAnswer } from './answers.ts';
 import type { AiCall } from './call.ts';

@@ -1,4 +1,4 @@
-import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../interface/service/records.ts';
+import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../contract/records.ts';
 import { actionMarks, clamp, clause, containsWord, excerpt, hasNumbers, jdSkills, readable, structureMarks } from './text.ts';
 
 export interface InterviewerScript {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { JobRecord } from '../../../interface/service/records.ts';
+import type { JobRecord } from '../../../contract/records.ts';
 import { breakDownJd, recognizeExperience, recognizeJd, recognizeSalary } from './jd.ts';
 import { planInterview } from './interview.ts';
 import { generateQuestions } from './questions.ts';

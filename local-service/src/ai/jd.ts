@@ -1,4 +1,4 @@
-import type { RecognizedJd } from '../../../interface/service/records.ts';
+import type { RecognizedJd } from '../../../contract/records.ts';
 import { clause, excerpt, jdSkills, lines, readable, stripMarker } from './text.ts';
 
 export interface JobText {

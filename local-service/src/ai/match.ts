@@ -1,4 +1,4 @@
-import type { JobRecord, MatchResult, StoredProfile } from '../../../interface/service/records.ts';
+import type { JobRecord, MatchResult, StoredProfile } from '../../../contract/records.ts';
 import { completeness, entries, profileText, textOf } from './profile.ts';
 import { clamp, containsWord, hasNumbers, jdSkills, readable } from './text.ts';
 

@@ -1,4 +1,4 @@
-import type { StoredProfile } from '../../../interface/service/records.ts';
+import type { StoredProfile } from '../../../contract/records.ts';
 import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../http/reader.ts';
 
 const SKIPPED_KEYS = new Set(['avatar', 'id']);

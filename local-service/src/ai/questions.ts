@@ -1,4 +1,4 @@
-import type { JobRecord, QuestionCategory } from '../../../interface/service/records.ts';
+import type { JobRecord, QuestionCategory } from '../../../contract/records.ts';
 import { clause, excerpt, jdSkills } from './text.ts';
 
 export interface GeneratedQuestion {

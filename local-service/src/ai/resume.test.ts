@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ResumeProfile } from '../../../interface/service/records.ts';
+import type { ResumeProfile } from '../../../contract/records.ts';
 import { withIdeographs } from './radicals.ts';
 import { analyzeResume, smartFill } from './resume.ts';
 

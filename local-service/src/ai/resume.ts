@@ -1,5 +1,5 @@
 import { randomUUID } from 'node:crypto';
-import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
+import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../contract/records.ts';
 import { completeness, entries, profileOfText, profileText, textOf } from './profile.ts';
 import { withIdeographs } from './radicals.ts';
 import { actionMarks, clamp, findSkills, hasNumbers, readable, trailing } from './text.ts';

@@ -1,6 +1,6 @@
 import { request } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startService, type TestService } from '../testing/service.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 import { hostName } from './hosts.ts';
 
 /** A request with exactly that Host header (none when undefined); answers the status and the envelope's text. */

@@ -1,9 +1,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, NoticeRecord, ResumeRecord, UserRecord } from '../../../interface/service/records.ts';
-import { SAMPLE_JD, textPdf } from '../testing/fixtures.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import type { JobRecord, NoticeRecord, ResumeRecord, UserRecord } from '../../../contract/records.ts';
+import { SAMPLE_JD, textPdf } from '../../../testing/fixtures.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('account, feedback and notices', () => {
   let service: TestService;

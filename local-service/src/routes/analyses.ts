@@ -1,5 +1,5 @@
 import type { FastifyInstance } from 'fastify';
-import type { TokenUsageReport } from '../../../interface/service/records.ts';
+import type { TokenUsageReport } from '../../../contract/records.ts';
 import { aiCall } from '../ai/call.ts';
 import { completeness, profileText } from '../ai/profile.ts';
 import { signedIn, type ServiceContext } from '../context.ts';

@@ -3,7 +3,7 @@ import path from 'node:path';
 import { SignJWT } from 'jose';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startService, type TestService } from '../testing/service.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('sign-in with a fixed code', () => {
   let service: TestService;

@@ -1,6 +1,6 @@
 import { randomInt, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
-import type { LoginAnswer } from '../../../interface/service/records.ts';
+import type { LoginAnswer } from '../../../contract/records.ts';
 import type { ServiceContext } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
 import { fail, type Failure } from '../http/result.ts';

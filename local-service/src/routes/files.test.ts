@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { ResumeRecord } from '../../../interface/service/records.ts';
-import { PNG_BYTES, textPdf } from '../testing/fixtures.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import type { ResumeRecord } from '../../../contract/records.ts';
+import { PNG_BYTES, textPdf } from '../../../testing/fixtures.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 // A PDF that is also a page to a browser that trusts the name: the markup sits in a comment after the header.
 const HTML_AS_PDF = ((pdf: Buffer) => {

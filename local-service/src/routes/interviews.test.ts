@@ -1,9 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord } from '../../../interface/service/records.ts';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../../../contract/records.ts';
 import { readWav } from '../speech/wav.ts';
-import { SAMPLE_JD, wav } from '../testing/fixtures.ts';
-import { chatReply, startModelServer, transcriptionReply, type ModelServer, type Reply } from '../testing/model-server.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import { SAMPLE_JD, wav } from '../../../testing/fixtures.ts';
+import { chatReply, startModelServer, transcriptionReply, type ModelServer, type Reply } from '../../../testing/modelServer.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('mock interviews', () => {
   let recogniser: ModelServer;

@@ -1,5 +1,5 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { InterviewReply, TranscriptMessage } from '../../../interface/service/records.ts';
+import type { InterviewReply, TranscriptMessage } from '../../../contract/records.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/index.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';

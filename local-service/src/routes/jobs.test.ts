@@ -1,8 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, RecognizedJd } from '../../../interface/service/records.ts';
-import { SAMPLE_JD } from '../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer } from '../testing/model-server.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import type { JobRecord, RecognizedJd } from '../../../contract/records.ts';
+import { SAMPLE_JD } from '../../../testing/fixtures.ts';
+import { chatReply, startModelServer, type ModelServer } from '../../../testing/modelServer.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 const fields = { title: '高级前端工程师', company: '星河科技', salary: '20–30K', experience: '3–5年', education: '本科', jd_text: SAMPLE_JD };
 

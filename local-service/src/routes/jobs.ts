@@ -1,5 +1,5 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
-import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../interface/service/records.ts';
+import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../contract/records.ts';
 import { aiCall, type AiCall } from '../ai/call.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../interface/service/records.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('quota and payments', () => {
   let service: TestService;

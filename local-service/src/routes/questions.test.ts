@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { AnalysisRecord, JobRecord, MatchResult, QuestionRecord, TokenUsageReport } from '../../../interface/service/records.ts';
-import { SAMPLE_JD } from '../testing/fixtures.ts';
-import { startService, type TestService } from '../testing/service.ts';
+import type { AnalysisRecord, JobRecord, MatchResult, QuestionRecord, TokenUsageReport } from '../../../contract/records.ts';
+import { SAMPLE_JD } from '../../../testing/fixtures.ts';
+import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('questions, match analysis and usage', () => {
   let service: TestService;

@@ -1,5 +1,5 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { QuestionCategory, QuestionRecord } from '../../../interface/service/records.ts';
+import type { QuestionCategory, QuestionRecord } from '../../../contract/records.ts';
 import { aiCall } from '../ai/call.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';

@@ -2,13 +2,13 @@ import { randomBytes } from 'node:crypto';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../interface/service/records.ts';
+import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../contract/records.ts';
 import { aiCall } from '../ai/call.ts';
 import { profileOfText, profileText } from '../ai/profile.ts';
 import { TEXT_LIMIT } from '../ai/text.ts';
 import { params, signedIn, type ServiceContext } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
-import { pdfText } from '../files/pdf-text.ts';
+import { pdfText } from '../files/pdfText.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 

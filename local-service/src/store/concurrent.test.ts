@@ -3,7 +3,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { silentLog } from '../log.ts';
-import { TEST_STORE, testDatabaseUrl } from '../testing/service.ts';
+import { TEST_STORE, testDatabaseUrl } from '../../../testing/service.ts';
 import { openDatabase } from './database.ts';
 import { createStores, type Stores } from './index.ts';
 import type { Database } from './sql.ts';

@@ -4,7 +4,7 @@ import path from 'node:path';
 import BetterSqlite from 'better-sqlite3';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { silentLog } from '../log.ts';
-import { TEST_STORE, testDatabaseUrl } from '../testing/service.ts';
+import { TEST_STORE, testDatabaseUrl } from '../../../testing/service.ts';
 import { DATABASE_FILE, openDatabase } from './database.ts';
 import { firstSchemaScript, migrate } from './migrations.ts';
 import { numberedPlaceholders } from './postgres.ts';

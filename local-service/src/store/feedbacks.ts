@@ -1,4 +1,4 @@
-import type { FeedbackRecord } from '../../../interface/service/records.ts';
+import type { FeedbackRecord } from '../../../contract/records.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 

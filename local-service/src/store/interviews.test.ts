@@ -3,7 +3,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { silentLog } from '../log.ts';
-import { testDatabaseUrl } from '../testing/service.ts';
+import { testDatabaseUrl } from '../../../testing/service.ts';
 import { openDatabase } from './database.ts';
 import { interviewsStore } from './interviews.ts';
 import type { Database } from './sql.ts';

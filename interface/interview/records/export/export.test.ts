@@ -1,11 +1,11 @@
 import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
-import type { InterviewRecord } from '../../../service/records';
+import type { InterviewRecord } from '../../../../contract/records';
 import { reviewFacts } from '../records';
 import { deliverySection } from './delivery';
 import { NAME_STEM_BYTES, reviewDate, reviewFileName } from './fileName';
 import { markdownText, reviewMarkdown } from './markdown';
-import { linear, timeOnHostileText } from '../../../shell/testHostileText';
+import { linear, timeOnHostileText } from '../../../testing/hostileText';
 import { savedNotice } from './useReviewExport';
 
 const record: InterviewRecord = {

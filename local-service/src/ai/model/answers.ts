@@ -7,7 +7,7 @@ import type {
   QuestionCategory,
   QuestionRecord,
   StoredProfile,
-} from '../../../../interface/service/records.ts';
+} from '../../../../contract/records.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import type { GeneratedQuestion } from '../questions.ts';

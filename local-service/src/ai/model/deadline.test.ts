@@ -2,11 +2,11 @@
 // malformed answer and the interviewer's voice all end with it.
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord, QuotaRecord } from '../../../../interface/service/records.ts';
+import type { InterviewRecord, InterviewReply, JobRecord, QuotaRecord } from '../../../../contract/records.ts';
 import type { ServiceLog } from '../../log.ts';
-import { SAMPLE_JD, wav } from '../../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../testing/model-server.ts';
-import { startService, type TestService } from '../../testing/service.ts';
+import { SAMPLE_JD, wav } from '../../../../testing/fixtures.ts';
+import { chatReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../../../testing/modelServer.ts';
+import { startService, type TestService } from '../../../../testing/service.ts';
 
 const DEADLINE_MS = 1500;
 /** What a loaded machine may add to the deadline before the answer is read. */

@@ -1,11 +1,11 @@
 // An endpoint's error text is never passed on: it may repeat the key in any form. The page and the
 // log get the service's own reason, an HTTP status and the host.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { InterviewRecord, JobRecord } from '../../../../interface/service/records.ts';
+import type { InterviewRecord, JobRecord } from '../../../../contract/records.ts';
 import type { ServiceLog } from '../../log.ts';
-import { SAMPLE_JD, wav } from '../../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer, type Reply } from '../../testing/model-server.ts';
-import { startService, type TestService } from '../../testing/service.ts';
+import { SAMPLE_JD, wav } from '../../../../testing/fixtures.ts';
+import { chatReply, startModelServer, type ModelServer, type Reply } from '../../../../testing/modelServer.ts';
+import { startService, type TestService } from '../../../../testing/service.ts';
 
 const KEY = 'sk-Proj-7Hq2LmX9vB4nR8tW';
 /** How endpoints repeat a key back: whole, shortened, lower-cased, in Base64, URL-encoded. */

@@ -6,7 +6,7 @@ import type {
   JobRecord,
   StoredProfile,
   TranscriptMessage,
-} from '../../../../interface/service/records.ts';
+} from '../../../../contract/records.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import { AFTER_CLOSING, reviewInterview as reviewWithoutAnswers, type InterviewJob } from '../interview.ts';

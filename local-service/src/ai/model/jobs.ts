@@ -1,7 +1,7 @@
 // JD recognition and breakdown by the model.
 import { z } from 'zod';
-import type { RecognizedJd } from '../../../../interface/service/records.ts';
-import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../../../interface/jobs/options.ts';
+import type { RecognizedJd } from '../../../../contract/records.ts';
+import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../../../contract/options.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import { normalizeJd, recognizeExperience, recognizeSalary, type JdBreakdown, type JobText } from '../jd.ts';

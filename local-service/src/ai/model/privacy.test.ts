@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { MASKING_TEXTS } from '../../testing/masking-texts.ts';
+import { MASKING_TEXTS } from '../../../../testing/maskingTexts.ts';
 import { Redactor } from './privacy.ts';
 
 describe('personal data kept from the model', () => {

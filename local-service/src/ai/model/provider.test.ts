@@ -12,10 +12,10 @@ import type {
   QuestionRecord,
   QuotaRecord,
   TokenUsageReport,
-} from '../../../../interface/service/records.ts';
+} from '../../../../contract/records.ts';
 import type { ServiceLog } from '../../log.ts';
-import { chatReply, errorReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../testing/model-server.ts';
-import { startService, type TestService } from '../../testing/service.ts';
+import { chatReply, errorReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../../../testing/modelServer.ts';
+import { startService, type TestService } from '../../../../testing/service.ts';
 import type { JsonMode } from './settings.ts';
 
 const KEY = 'sk-test-4f9c2d7e1b';

@@ -8,7 +8,7 @@ import type {
   ResumeAnalysisReport,
   ResumeProfile,
   StoredProfile,
-} from '../../../../interface/service/records.ts';
+} from '../../../../contract/records.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import { completeness, profileOfText } from '../profile.ts';

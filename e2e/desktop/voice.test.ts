@@ -1,0 +1,78 @@
+// A voice interview in the real window: WebKit's mock microphone and camera (the host turns them on
+// under automation) go through the device check and one held take, which the local service hands
+// to a recogniser on loopback.
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
+import { windowWithService } from './localService';
+import { sleep, until } from './webdriver';
+
+const SMS_CODE = '246802';
+const MOBILE = '13700002222';
+const RECOGNISED = '我负责过前端性能优化，首屏时间降低了百分之四十。';
+
+let recogniser: ModelServer;
+beforeAll(async () => {
+  recogniser = await startModelServer();
+  recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
+});
+afterAll(() => recogniser.close());
+
+const desktop = windowWithService(SMS_CODE, () => ({
+  LOCAL_SERVICE_ASR_BASE_URL: recogniser.baseURL,
+  LOCAL_SERVICE_ASR_API_KEY: 'sk-desktop-test',
+  LOCAL_SERVICE_ASR_MODEL: 'qurel-asr',
+}));
+
+it('runs the device check and sends one held take for transcription', async () => {
+  const { token, user } = await desktop.service.signIn(MOBILE);
+  await desktop.service.call('jobs/', { title: '前端工程师', company: '知行科技', jd_text: '负责 Web 前端架构设计与性能优化，熟悉 TypeScript 与 React。', source: 'manual' }, token);
+
+  const s = await desktop.open();
+  await s.signInWith(token, user);
+  const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
+  const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
+  await until(async () => ((await clickButton('模拟面试', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
+  await until(async () => ((await clickButton('检测麦克风与扬声器')) ? true : undefined), 'the device check button', 30_000);
+  // Notes every decoded playback: the interviewer is heard only if the window lets sound start
+  // without a fresh user gesture.
+  await s.execute(`
+    window.__played = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      const entry = { duration: this.buffer ? this.buffer.duration : 0, ended: false };
+      window.__played.push(entry);
+      this.addEventListener('ended', () => (entry.ended = true));
+      return start.apply(this, args);
+    };`);
+  await until(async () => ((await text('.voice-check')) === '✓  设备检测通过' ? true : undefined), 'the passed device check', 30_000);
+  expect(await text('.message-banner-text')).toBeNull();
+
+  await clickButton('开始模拟面试');
+  await until(async () => ((await s.alertText().catch(() => '')) === '语音面试已准备好，确定正式开始吗？' ? true : undefined), 'the start question');
+  await s.acceptAlert();
+  await until(async () => ((await text('.interview-room h2')) === '语音模拟面试进行中' ? true : undefined), 'the room', 30_000);
+  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the end of the opening question', 60_000);
+
+  const played = await s.execute<Array<{ duration: number; ended: boolean }>>('return window.__played');
+  expect(played).toHaveLength(1);
+  expect(played[0].duration).toBeGreaterThan(1);
+  expect(played[0].ended).toBe(true);
+
+  const hold = (type: string) =>
+    s.execute(`document.querySelector('.voice-hold').dispatchEvent(new PointerEvent(arguments[0], { bubbles: true, button: 0, pointerType: 'mouse' }))`, type);
+  await hold('pointerdown');
+  await until(async () => ((await text('.voice-hold')) === '松开结束录音' ? true : undefined), 'the take');
+  await sleep(1500);
+  await hold('pointerup');
+  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
+  await clickButton('显示文字');
+  const answer = await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
+  expect(answer).toBe(RECOGNISED);
+  // The take's delivery is measured in the window too; the recognised sentence holds no filler words.
+  const delivery = await until(async () => (await text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line');
+  expect(delivery).toContain('口头禅 0 次');
+  const [take] = recogniser.requestsTo('/audio/transcriptions');
+  const wav = Buffer.from(await ((await formOf(take)).get('file') as File).arrayBuffer());
+  expect([wav.toString('latin1', 0, 4), wav.readUInt32LE(24)]).toEqual(['RIFF', 16000]);
+  expect(wav.length - 44).toBeGreaterThanOrEqual(32000);
+}, 240_000);
