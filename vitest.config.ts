@@ -1,12 +1,7 @@
 import { configDefaults, defineConfig } from 'vitest/config';
 
-// Tests of the PostgreSQL deployment itself; the rest of the service's tests run on SQLite, and those
-// that reach the service over HTTP run once more on PostgreSQL.
-const POSTGRES_ONLY = [
-  'testing/postgres.test.ts',
-  'local-service/src/instances.test.ts',
-  'local-service/src/connectionLoss.test.ts',
-];
+// Service tests named *.db.test.ts reach the database: they run on SQLite and once more on PostgreSQL.
+// Those named *.postgres.test.ts test the PostgreSQL deployment itself and run only there.
 
 export default defineConfig({
   test: {
@@ -16,7 +11,6 @@ export default defineConfig({
           name: 'interface',
           environment: 'jsdom',
           include: ['interface/**/*.test.{ts,tsx}'],
-          exclude: ['interface/e2e/**', 'node_modules/**'],
           setupFiles: ['interface/testing/setup.ts'],
         },
       },
@@ -25,7 +19,7 @@ export default defineConfig({
           name: 'local-service',
           environment: 'node',
           include: ['local-service/**/*.test.ts'],
-          exclude: [...configDefaults.exclude, ...POSTGRES_ONLY],
+          exclude: [...configDefaults.exclude, '**/*.postgres.test.ts'],
           testTimeout: 20000,
           // Starting a service on a fresh PostgreSQL database can take longer than vitest's 10 s on a loaded machine.
           hookTimeout: 30000,
@@ -35,16 +29,8 @@ export default defineConfig({
         test: {
           name: 'local-service (postgres)',
           environment: 'node',
-          include: [
-            'local-service/src/routes/*.test.ts',
-            'local-service/src/store/*.test.ts',
-            'local-service/src/server.test.ts',
-            'local-service/src/writes-together.test.ts',
-            'local-service/src/ai/model/provider.test.ts',
-            'local-service/src/ai/resume-pdf.test.ts',
-            ...POSTGRES_ONLY,
-          ],
-          globalSetup: ['testing/postgres.ts'],
+          include: ['{local-service,testing}/**/*.{db,postgres}.test.ts'],
+          globalSetup: ['testing/postgresCluster.ts'],
           env: { QUREL_TEST_STORE: 'postgres' },
           testTimeout: 20000,
           // Starting a service on a fresh PostgreSQL database can take longer than vitest's 10 s on a loaded machine.

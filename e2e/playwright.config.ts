@@ -1,7 +1,7 @@
 import { defineConfig } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { CHROMIUM_ARGS, CHROMIUM_PATH } from './chromium';
+import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../testing/chromium';
 
 // The interface must already be built (make builds it before the tests); the local service serves it.
 // Several runs may share this machine: each run takes a free port and its own output folder; the

@@ -3,14 +3,10 @@
 // the bridge, the host still answers, and its memory after the seed and a settle time is within the budget
 // of where it stood before the first seed. After the first seed (the host's one-time growth) the memory
 // must hold still: what it grows over the other nine seeds is a leak. A host lost on the way is replaced.
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import type { FuzzHost, Memory } from '../e2e/desktop/bridgeFuzz.ts';
+import { join } from 'node:path';
 
-// The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
-const { Driver } = await import('../e2e/desktop/webdriver.ts');
-const { GROWTH_KIB, MESSAGES, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer } = await import('../e2e/desktop/bridgeFuzz.ts');
+import { Driver } from '../testing/desktop/webdriver.ts';
+import { type FuzzHost, type Memory, GROWTH_KIB, MESSAGES, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer } from '../testing/desktop/bridgeFuzz.ts';
 
 const SEEDS = Array.from({ length: 10 }, (_, i) => 1000 + i);
 // Over 90,000 messages after the first seed: under 140 bytes a message. The engine's heap swings by some

@@ -1,7 +1,7 @@
 // The interface's sources served by Vite and opened in Chromium, for the benches that run in a page.
 import { chromium, type Browser, type Page } from '@playwright/test';
 import { createServer, type ViteDevServer } from 'vite';
-import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../e2e/chromium.ts';
+import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../testing/chromium.ts';
 
 export interface BenchBrowser {
   address: string;

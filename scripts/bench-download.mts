@@ -5,13 +5,10 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 
-// The WebDriver client is shared with the desktop tests, which run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
-const { Driver, until } = await import('../e2e/desktop/webdriver.ts');
-const { TAG, descendants, hostPid, processes } = await import('../e2e/desktop/processes.ts');
+import { Driver, until } from '../testing/desktop/webdriver.ts';
+import { TAG, descendants, hostPid, processes } from '../testing/desktop/processes.ts';
 type Session = Awaited<ReturnType<InstanceType<typeof Driver>['session']>>;
 
 const SIZE = 20 * 1024 * 1024;

@@ -3,14 +3,10 @@
 // every further turn with its closing line, so the conversation really holds every turn. For each new
 // turn the page measures its own work (arrival to the turn in the page, plus drawing the frame that
 // shows it) and the time until that frame was drawn.
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-// The desktop test helpers run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
-const { Driver } = await import('../e2e/desktop/webdriver.ts');
-const { startLocalService } = await import('../e2e/desktop/localService.ts');
-const { answerText, answerTurn, bareDocumentFrames, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } = await import('../e2e/desktop/interviewTurns.ts');
+import { Driver } from '../testing/desktop/webdriver.ts';
+import { startLocalService } from '../testing/desktop/localService.ts';
+import { answerText, answerTurn, bareDocumentFrames, idleFrames, quantile, seedInterviewUser, startTextInterview, turnTimings } from '../testing/desktop/interviewTurns.ts';
 
 const TURNS = Number(process.env.INTERVIEW_TURNS ?? 100);
 const BUDGET_MS = 16;

@@ -3,15 +3,12 @@
 // and its WebKit processes, after the first round and after the last; growth that repeats per visit
 // shows as a ratio above the budget.
 import { randomUUID } from 'node:crypto';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 
-// The desktop test helpers run where __dirname is defined.
-(globalThis as { __dirname?: string }).__dirname = join(dirname(fileURLToPath(import.meta.url)), '../e2e/desktop');
-const { Driver, sleep, until } = await import('../e2e/desktop/webdriver.ts');
-const { startLocalService } = await import('../e2e/desktop/localService.ts');
-const { TAG, descendants, hostPid, processKib, summedKib } = await import('../e2e/desktop/processes.ts');
-const { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } = await import('../e2e/desktop/longSession.ts');
+import { Driver, sleep, until } from '../testing/desktop/webdriver.ts';
+import { startLocalService } from '../testing/desktop/localService.ts';
+import { TAG, descendants, hostPid, processKib, summedKib } from '../testing/desktop/processes.ts';
+import { DIALOGS_PER_ROUND, PAGES_PER_ROUND, openSignedIn, runRound, seedUser } from '../testing/desktop/longSession.ts';
 
 const ROUNDS = Number(process.env.LONG_SESSION_ROUNDS ?? 100);
 const BUDGET = 1.05;

@@ -1,5 +1,6 @@
 // Resume PDF reading in Chromium: pages per second for text extraction and for page images.
-import { makePdf, numberedPage } from '../e2e/browser/pdfFixture.ts';
+import { HARNESS_PATH } from '../testing/harness/location.ts';
+import { makePdf, numberedPage } from '../testing/pdfFixture.ts';
 import { openBenchBrowser } from './bench-browser.mts';
 
 const PAGES = 30;
@@ -9,7 +10,7 @@ const bench = await openBenchBrowser();
 const { address, browser } = bench;
 try {
   const page = await browser.newPage();
-  await page.goto(`${address}resumes/files/harness/index.html`);
+  await page.goto(`${address.replace(/\/$/, '')}${HARNESS_PATH}`);
   await page.waitForFunction(() => typeof window.resumeFiles === 'object');
   const result = await page.evaluate((base64) => window.resumeFiles.bench(base64), pdf.toString('base64'));
   const perSecond = (pages: number, ms: number) => ((pages * 1000) / ms).toFixed(1);

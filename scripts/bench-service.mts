@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import autocannon from 'autocannon';
 import { spawnService, started, type ChildService } from '../testing/childService.ts';
-import { freshDatabaseUrl, startCluster } from '../testing/postgres.ts';
+import { freshDatabaseUrl, startCluster } from '../testing/postgresCluster.ts';
 import { startService } from '../testing/service.ts';
 import { missingWrites, signIn, writeUntilGone, type Acknowledged } from '../testing/writeStream.ts';
 

@@ -22,7 +22,7 @@ export async function testDatabaseUrl(dataDir: string): Promise<string | null> {
   if (TEST_STORE === 'sqlite') return null;
   let url = databases.get(dataDir);
   if (!url) {
-    const { freshDatabaseUrl } = await import('./postgres.ts');
+    const { freshDatabaseUrl } = await import('./postgresCluster.ts');
     url = await freshDatabaseUrl();
     databases.set(dataDir, url);
   }

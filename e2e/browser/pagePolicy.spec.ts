@@ -4,7 +4,7 @@
 import type { Page } from '@playwright/test';
 import { apiSignIn, expect, signIn, test } from './fixtures';
 import { addJob, filePanel, openResumePage, uploadPdf } from './resumePage';
-import { RESUME_PAGES } from './pdfFixture';
+import { RESUME_PAGES } from '../../testing/pdfFixture';
 
 /** Records every refusal of the policy from the document's start, with the console's reports of them. */
 async function watchPolicy(page: Page): Promise<() => Promise<string[]>> {

@@ -10,7 +10,7 @@ import type { ServiceLog } from '../../local-service/src/log.ts';
 import { startModelServer, type ModelServer } from '../../testing/modelServer.ts';
 import { startService, type TestService } from '../../testing/service.ts';
 import { test as base } from './fixtures';
-import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../chromium';
+import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../../testing/chromium';
 
 export interface PrivateService {
   service: TestService;

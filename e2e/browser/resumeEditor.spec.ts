@@ -2,7 +2,7 @@
 // the human optimisation order.
 import type { Page } from '@playwright/test';
 import { api, apiSignIn, expect, signIn, test } from './fixtures';
-import { RESUME_PAGES } from './pdfFixture';
+import { RESUME_PAGES } from '../../testing/pdfFixture';
 import { addJob, openResumePage, panel, storedProfile, uploadPdf } from './resumePage';
 
 const SEVEN_ITEMS = {

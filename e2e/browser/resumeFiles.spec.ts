@@ -1,6 +1,6 @@
 import type { Page } from '@playwright/test';
 import { api, apiSignIn, expect, signIn, test } from './fixtures';
-import { makePdf, RESUME_PAGES } from './pdfFixture';
+import { makePdf, RESUME_PAGES } from '../../testing/pdfFixture';
 
 const PNG_LOGO = 'interface/assets/logo-notext.png';
 

@@ -1,7 +1,7 @@
 // The resume page in browser tests: getting there, its panels, and the records behind it.
 import type { APIRequestContext, Page, Request, Route } from '@playwright/test';
 import { api, expect } from './fixtures';
-import { makePdf } from './pdfFixture';
+import { makePdf } from '../../testing/pdfFixture';
 
 export interface StoredResume {
   id: number | string;

@@ -3,7 +3,8 @@ import { fileURLToPath } from 'node:url';
 import { createServer, type ViteDevServer } from 'vite';
 import { expect, test } from '@playwright/test';
 import type { Page } from '@playwright/test';
-import { makePdf, numberedPage, RESUME_PAGES } from './pdfFixture';
+import { HARNESS_PATH } from '../../testing/harness/location';
+import { makePdf, numberedPage, RESUME_PAGES } from '../../testing/pdfFixture';
 
 let server: ViteDevServer;
 let origin = '';
@@ -41,7 +42,7 @@ test.afterAll(async () => {
 });
 
 async function openHarness(page: Page) {
-  await page.goto(`${origin}/resumes/files/harness/index.html`);
+  await page.goto(`${origin}${HARNESS_PATH}`);
   await page.waitForFunction(() => typeof window.resumeFiles === 'object');
 }
 

@@ -2,7 +2,7 @@
 // analysis report survive saves, uploads and parses that overlap.
 import type { Page } from '@playwright/test';
 import { apiSignIn, expect, signIn, test } from './fixtures';
-import { makePdf, RESUME_PAGES } from './pdfFixture';
+import { makePdf, RESUME_PAGES } from '../../testing/pdfFixture';
 import {
   addJob, filePanel, holdRequests, isEditorSave, openResumePage, storedProfile, storedResume, uploadPdf,
 } from './resumePage';

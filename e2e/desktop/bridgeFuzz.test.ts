@@ -5,8 +5,8 @@
 import { randomBytes } from 'node:crypto';
 import { createServer, type Server } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { MESSAGES, appPage, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer, type FuzzServer } from './bridgeFuzz';
-import { Driver, freePort, type Session } from './webdriver';
+import { MESSAGES, appPage, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer, type FuzzServer } from '../../testing/desktop/bridgeFuzz';
+import { Driver, freePort, type Session } from '../../testing/desktop/webdriver';
 
 const SEEDS = [11, 23, 37];
 const MIB_20 = 20 * 1024 * 1024;

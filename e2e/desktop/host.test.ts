@@ -4,7 +4,7 @@ import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { Driver, HOST, ROOT, Session, WebDriverError, freePort, until } from './webdriver';
+import { Driver, HOST, ROOT, Session, WebDriverError, freePort, until } from '../../testing/desktop/webdriver';
 
 let driver: Driver;
 let session: Session | undefined;

@@ -1,8 +1,8 @@
 // A text interview that goes on past the interviewer's planned questions: every answer and reply is
 // shown in order, and each new turn's paint is measured in the page (the bench runs a hundred turns).
 import { expect, it } from 'vitest';
-import { windowWithService } from './localService';
-import { answerText, answerTurn, seedInterviewUser, startTextInterview, turnTimings } from './interviewTurns';
+import { windowWithService } from '../../testing/desktop/localService';
+import { answerText, answerTurn, seedInterviewUser, startTextInterview, turnTimings } from '../../testing/desktop/interviewTurns';
 
 const desktop = windowWithService('864204', () => ({ LOCAL_SERVICE_DEV: '1' }));
 

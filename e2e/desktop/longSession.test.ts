@@ -1,8 +1,8 @@
 // A few rounds of the long session in the real window: every page shows its content, every dialog opens
 // and closes, and the page reports no error. The bench runs the same round a hundred times for memory.
 import { expect, it } from 'vitest';
-import { windowWithService } from './localService';
-import { openSignedIn, runRound, seedUser } from './longSession';
+import { windowWithService } from '../../testing/desktop/localService';
+import { openSignedIn, runRound, seedUser } from '../../testing/desktop/longSession';
 
 const desktop = windowWithService('864203', () => ({ LOCAL_SERVICE_DEV: '1' }));
 

@@ -2,9 +2,9 @@
 // dialog without a refusal, an injected script refused), and only the app's top frame reaches the bridge;
 // a frame inside it, of its own origin or another, is refused whatever it sends.
 import { expect, it } from 'vitest';
-import { windowWithService } from './localService';
-import { openSignedIn, runRound, seedUser } from './longSession';
-import type { Session } from './webdriver';
+import { windowWithService } from '../../testing/desktop/localService';
+import { openSignedIn, runRound, seedUser } from '../../testing/desktop/longSession';
+import type { Session } from '../../testing/desktop/webdriver';
 
 const desktop = windowWithService('864207', () => ({ LOCAL_SERVICE_DEV: '1' }));
 const REFUSED_SENDER = 'bridge calls are accepted only from qurel://localhost';

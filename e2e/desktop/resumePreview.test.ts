@@ -2,9 +2,9 @@
 // download command, not through the page's own HTTP client.
 import { createServer, request as forward, type IncomingHttpHeaders, type Server } from 'node:http';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { makePdf, RESUME_PAGES } from '../browser/pdfFixture';
-import { startLocalService, type LocalService } from './localService';
-import { Driver, freePort, until, type Session } from './webdriver';
+import { makePdf, RESUME_PAGES } from '../../testing/pdfFixture';
+import { startLocalService, type LocalService } from '../../testing/desktop/localService';
+import { Driver, freePort, until, type Session } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '135790';
 const MOBILE = '13700001111';

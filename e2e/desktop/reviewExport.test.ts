@@ -7,8 +7,8 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { withIdeographs } from '../../local-service/src/ai/radicals.ts';
 import { markdownText } from '../../interface/interview/records/export/markdown';
-import { startLocalService, type LocalService } from './localService';
-import { Driver, until, type Session } from './webdriver';
+import { startLocalService, type LocalService } from '../../testing/desktop/localService';
+import { Driver, until, type Session } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '864202';
 const TITLE = '高级前端工程师';

@@ -1,8 +1,8 @@
 // A new user signs in inside the real window against the local service: the page's requests cross
 // from qurel://localhost to the service, so this also proves the service's CORS for the desktop origin.
 import { expect, it } from 'vitest';
-import { windowWithService } from './localService';
-import { until } from './webdriver';
+import { windowWithService } from '../../testing/desktop/localService';
+import { until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '864200';
 

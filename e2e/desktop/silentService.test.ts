@@ -2,7 +2,7 @@
 // window's request runs out after about 20 s and says so, where it used to show "正在登录…" for good.
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { startSilentService, type SilentService } from '../silentService';
-import { Driver, until, type Session } from './webdriver';
+import { Driver, until, type Session } from '../../testing/desktop/webdriver';
 
 const TIMED_OUT = '服务响应超时，请稍后重试';
 const PLAIN_LIMIT_MS = 20_000;

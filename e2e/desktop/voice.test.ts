@@ -3,8 +3,8 @@
 // to a recogniser on loopback.
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
-import { windowWithService } from './localService';
-import { sleep, until } from './webdriver';
+import { windowWithService } from '../../testing/desktop/localService';
+import { sleep, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';

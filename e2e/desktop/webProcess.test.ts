@@ -3,8 +3,8 @@
 import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { afterAll, expect, it } from 'vitest';
-import { TAG, descendants, environmentOf, hostPid } from './processes';
-import { Driver, until, type Session } from './webdriver';
+import { TAG, descendants, environmentOf, hostPid } from '../../testing/desktop/processes';
+import { Driver, until, type Session } from '../../testing/desktop/webdriver';
 
 const drivers: Driver[] = [];
 afterAll(async () => {

@@ -2,9 +2,9 @@
 // with what it waited for, and its session and host are ended, so the next test gets a host of its own.
 import { randomUUID } from 'node:crypto';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { appPage } from './bridgeFuzz';
-import { TAG, hostPid } from './processes';
-import { Driver, WebDriverTimeout, until } from './webdriver';
+import { appPage } from '../../testing/desktop/bridgeFuzz';
+import { TAG, hostPid } from '../../testing/desktop/processes';
+import { Driver, WebDriverTimeout, until } from '../../testing/desktop/webdriver';
 
 let driver: Driver;
 

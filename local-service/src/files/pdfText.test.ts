@@ -2,7 +2,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { makePdf } from '../../../e2e/browser/pdfFixture.ts';
+import { makePdf } from '../../../testing/pdfFixture.ts';
 import { documentText } from '../../../contract/pdfText.ts';
 import type { ResumeRecord } from '../../../contract/records.ts';
 import { spawnService, started, type ChildService } from '../../../testing/childService.ts';

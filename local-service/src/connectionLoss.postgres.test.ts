@@ -9,7 +9,7 @@ import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
 import type { JobRecord } from '../../contract/records.ts';
 import { spawnService, started, type ChildService } from '../../testing/childService.ts';
-import { freshDatabaseUrl } from '../../testing/postgres.ts';
+import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
 
 

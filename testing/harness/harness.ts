@@ -1,7 +1,7 @@
 // A bare page that exposes the resume file reading to browser tests and the benchmark.
-import { failureText } from '../../../service';
-import { loadFileBytes } from '../load';
-import { pdfPageImagesFromBytes, pdfTextFromBytes } from '../pdf';
+import { failureText } from '../../interface/service';
+import { loadFileBytes } from '../../interface/resumes/files/load';
+import { pdfPageImagesFromBytes, pdfTextFromBytes } from '../../interface/resumes/files/pdf';
 
 type Outcome<T> = { ok: true; value: T } | { ok: false; message: string };
 

@@ -1,7 +1,7 @@
 // A long session in the real window: a signed-in user with data on every page, and one round that
 // visits every page of the main window and opens and closes every dialog reachable from them.
 // Shared by the desktop test (a few rounds) and the bench (a hundred rounds with memory figures).
-import { makePdf, RESUME_PAGES } from '../browser/pdfFixture';
+import { makePdf, RESUME_PAGES } from '../pdfFixture';
 import type { LocalService, SignedIn } from './localService';
 import { until, type Session } from './webdriver';
 

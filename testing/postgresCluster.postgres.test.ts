@@ -5,7 +5,7 @@ import os from 'node:os';
 import path from 'node:path';
 import pg from 'pg';
 import { describe, expect, inject, it } from 'vitest';
-import { freshDatabaseUrl, startCluster } from './postgres.ts';
+import { freshDatabaseUrl, startCluster } from './postgresCluster.ts';
 
 async function query<T extends pg.QueryResultRow>(url: string, sql: string): Promise<T[]> {
   const client = new pg.Client({ connectionString: url });
@@ -88,7 +88,7 @@ describe('the test cluster', () => {
   it('stops its server when the run that started it is killed outright', async () => {
     const starter = spawn(
       process.execPath,
-      ['--import', 'tsx', '--input-type=module', '-e', `import { startCluster } from ${JSON.stringify(path.join(import.meta.dirname, 'postgres.ts'))};
+      ['--import', 'tsx', '--input-type=module', '-e', `import { startCluster } from ${JSON.stringify(path.join(import.meta.dirname, 'postgresCluster.ts'))};
         console.log((await startCluster()).dir);
         setInterval(() => undefined, 1000);`],
       { stdio: ['ignore', 'pipe', 'inherit'] },

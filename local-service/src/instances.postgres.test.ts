@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records.ts';
 import { spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { textPdf } from '../../testing/fixtures.ts';
-import { freshDatabaseUrl } from '../../testing/postgres.ts';
+import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
 
 

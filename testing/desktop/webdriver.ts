@@ -1,15 +1,16 @@
 // A small W3C WebDriver client over plain fetch, for WebKitWebDriver controlling the desktop host.
 // Every command has a deadline shorter than a test's: a command WebKit leaves unanswered fails with what
 // it waited for, and the session's host is ended, so the next test gets a session of its own.
+import { fileURLToPath } from 'node:url';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { chmodSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { TAG, descendants, hostPid } from './processes';
 
-export const ROOT = resolve(__dirname, '../..');
+export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const HOST = process.env.QUREL_HOST_BINARY ?? join(ROOT, 'build/qurel-interview-assistant');
 
 /** A plain command: finding, clicking, typing, reading the window. */
