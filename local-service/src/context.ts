@@ -1,10 +1,10 @@
-import type { FastifyReply, FastifyRequest } from 'fastify';
+import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
 import type { ServiceLog } from './log.ts';
 import type { ServiceConfig } from './config.ts';
 import type { Failure } from './http/result.ts';
 import { guarded, type SignedInUser } from './http/routing.ts';
 import type { TokenIssuer } from './http/tokens.ts';
-import type { AiProvider } from './ai/index.ts';
+import type { AiProvider } from './ai/provider.ts';
 import type { SpeechRecognizer } from './speech/recognize.ts';
 import type { SpeechSynthesizer } from './speech/synthesize.ts';
 import type { Stores } from './store/index.ts';
@@ -25,6 +25,9 @@ export interface ServiceContext {
   /** Keyed hash of an SMS code, so stored codes are useless without the service's secret. */
   hashSmsCode(mobile: string, code: string): string;
 }
+
+/** A group of routes, registered as a plugin under the prefix of its area. */
+export type RouteGroup = FastifyPluginAsync<{ ctx: ServiceContext }>;
 
 /** The reply is handed over only to watch for a client that goes away (see `aiCall`); the wrapper sends the answer. */
 export type SignedInHandler<T> = (request: FastifyRequest, user: SignedInUser, reply: FastifyReply) => T | Failure | Promise<T | Failure>;

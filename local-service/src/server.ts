@@ -5,7 +5,7 @@ import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
 import fastifyStatic from '@fastify/static';
 import Fastify, { type FastifyInstance } from 'fastify';
-import { ruleBasedAi } from './ai/index.ts';
+import { ruleBasedAi } from './ai/rules/index.ts';
 import { modelAi } from './ai/model/index.ts';
 import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
@@ -36,6 +36,7 @@ import { silentLog, type ServiceLog } from './log.ts';
 export const UPLOAD_LIMIT_BYTES = 20 * 1024 * 1024;
 const JSON_LIMIT_BYTES = 2 * 1024 * 1024;
 const DESKTOP_ORIGIN = 'qurel://localhost';
+const API_PREFIX = '/api/app';
 
 /**
  * How long a request may take to arrive: its headers, and the whole request with its body. The page gives
@@ -178,17 +179,12 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     return sendResult(reply, fail(404, isApiPath(request.url) ? '接口不存在' : '页面不存在'));
   });
 
+  // Registered last, so every hook, parser and handler above applies to them.
   checkTokensFirst(app);
-  authRoutes(app, ctx);
-  jobRoutes(app, ctx);
-  resumeRoutes(app, ctx);
-  fileRoutes(app, ctx);
-  questionRoutes(app, ctx);
-  analysisRoutes(app, ctx);
-  interviewRoutes(app, ctx);
-  paymentRoutes(app, ctx);
-  accountRoutes(app, ctx);
-  noticeRoutes(app, ctx);
-  if (config.dev) devRoutes(app, ctx);
+  for (const group of [authRoutes, jobRoutes, resumeRoutes, questionRoutes, analysisRoutes, interviewRoutes, paymentRoutes, accountRoutes, noticeRoutes]) {
+    await app.register(group, { prefix: API_PREFIX, ctx });
+  }
+  await app.register(fileRoutes, { prefix: '/files', ctx });
+  if (config.dev) await app.register(devRoutes, { prefix: '/dev', ctx });
   return app;
 }

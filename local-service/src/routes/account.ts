@@ -1,19 +1,18 @@
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import type { FastifyInstance } from 'fastify';
 import { AGREEMENTS } from '../agreements.ts';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
 import { fail, notFound } from '../http/result.ts';
 import { unguarded } from '../http/routing.ts';
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
-export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const accountRoutes: RouteGroup = async (app, { ctx }) => {
   const { users, feedbacks, resumes } = ctx.stores;
 
   app.post(
-    '/api/app/update_wxuser_info/',
+    '/update_wxuser_info/',
     signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const changes = {
@@ -30,7 +29,7 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/feedbacks/',
+    '/feedbacks/',
     signedIn(ctx, (request, user) => {
       const reader = new BodyReader(request.body);
       const category = reader.text('category', { label: '反馈类型', max: 30, trim: true }) || 'suggestion';
@@ -41,7 +40,7 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.get(
-    '/api/app/agreements/:id/',
+    '/agreements/:id/',
     unguarded((request) => {
       const id = params(request).id;
       return Object.hasOwn(AGREEMENTS, id) ? AGREEMENTS[id] : notFound('协议');
@@ -49,7 +48,7 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/delete_account/',
+    '/delete_account/',
     signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const confirmation = reader.text('confirmation', { label: '确认文字', max: 20 });
@@ -62,4 +61,4 @@ export function accountRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       return null;
     }),
   );
-}
+};

@@ -1,18 +1,17 @@
-import type { FastifyInstance } from 'fastify';
-import type { TokenUsageReport } from '../../../contract/records.ts';
+import type { TokenUsageReport } from '../../../contract/records/account.ts';
 import { aiCall } from '../ai/call.ts';
-import { completeness, profileText } from '../ai/profile.ts';
-import { signedIn, type ServiceContext } from '../context.ts';
+import { completeness, profileText } from '../ai/rules/profile.ts';
+import { signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
 import { fail, isFailure, notFound } from '../http/result.ts';
 
-export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
   const { analyses, jobs, resumes, interviews, usage } = ctx.stores;
 
-  app.get('/api/app/analyses/', signedIn(ctx, (_request, user) => analyses.list(user.id)));
+  app.get('/analyses/', signedIn(ctx, (_request, user) => analyses.list(user.id)));
 
   app.post(
-    '/api/app/analyses/generate-match/',
+    '/analyses/generate-match/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
@@ -42,10 +41,10 @@ export function analysisRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   );
 
   app.get(
-    '/api/app/analyses/token-usage/',
+    '/analyses/token-usage/',
     signedIn(ctx, async (_request, user): Promise<TokenUsageReport> => {
       const [{ seconds, count }, report] = await Promise.all([interviews.totals(user.id), usage.report(user.id)]);
       return { ...report, interview_seconds: seconds, interview_count: count };
     }),
   );
-}
+};

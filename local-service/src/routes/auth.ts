@@ -1,7 +1,6 @@
 import { randomInt, timingSafeEqual } from 'node:crypto';
-import type { FastifyInstance } from 'fastify';
-import type { LoginAnswer } from '../../../contract/records.ts';
-import type { ServiceContext } from '../context.ts';
+import type { LoginAnswer } from '../../../contract/records/account.ts';
+import type { RouteGroup } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
 import { fail, type Failure } from '../http/result.ts';
 import { unguarded } from '../http/routing.ts';
@@ -30,11 +29,11 @@ const readMobile = (reader: BodyReader): string => {
 const sameHash = (a: string, b: string): boolean =>
   a.length === b.length && a.length > 0 && timingSafeEqual(Buffer.from(a), Buffer.from(b));
 
-export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const authRoutes: RouteGroup = async (app, { ctx }) => {
   const { sms, users } = ctx.stores;
 
   app.post(
-    '/api/app/send_phone_sms_code/',
+    '/send_phone_sms_code/',
     unguarded(async (request) => {
       const reader = new BodyReader(request.body);
       const mobile = readMobile(reader);
@@ -62,7 +61,7 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/phone_login/',
+    '/phone_login/',
     unguarded(async (request): Promise<LoginAnswer | ReturnType<typeof fail>> => {
       const reader = new BodyReader(request.body);
       const mobile = readMobile(reader);
@@ -90,4 +89,4 @@ export function authRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       return { ...user, token: { access } };
     }),
   );
-}
+};

@@ -1,12 +1,11 @@
-import type { FastifyInstance } from 'fastify';
-import type { ServiceContext } from '../context.ts';
+import type { RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, notFound } from '../http/result.ts';
 import { unguarded } from '../http/routing.ts';
 import { findProduct } from '../products.ts';
 
 /** Development endpoints (LOCAL_SERVICE_DEV=1 only): stand-ins for the administrators and WeChat Pay. */
-export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const devRoutes: RouteGroup = async (app, { ctx }) => {
   const { users, notices, quota, payments, feedbacks } = ctx.stores;
 
   const userOf = async (reader: BodyReader): Promise<number | null> => {
@@ -15,7 +14,7 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   };
 
   app.post(
-    '/dev/notices',
+    '/notices',
     unguarded(async (request) => {
       const reader = new BodyReader(request.body);
       const userId = await userOf(reader);
@@ -29,7 +28,7 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/dev/quota',
+    '/quota',
     unguarded(async (request) => {
       const reader = new BodyReader(request.body);
       const userId = await userOf(reader);
@@ -46,7 +45,7 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/dev/payments/:id/pay',
+    '/payments/:id/pay',
     unguarded(async (request) => {
       const id = pathId((request.params as { id: string }).id);
       // The order turns paid only together with its credit, so a crash between them loses neither.
@@ -63,7 +62,7 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/dev/feedbacks/reply',
+    '/feedbacks/reply',
     unguarded(async (request) => {
       const reader = new BodyReader(request.body);
       const userId = await userOf(reader);
@@ -78,4 +77,4 @@ export function devRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       });
     }),
   );
-}
+};

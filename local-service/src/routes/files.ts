@@ -1,8 +1,7 @@
 import { createReadStream } from 'node:fs';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import type { FastifyInstance } from 'fastify';
-import type { ServiceContext } from '../context.ts';
+import type { RouteGroup } from '../context.ts';
 import { kindOfExtension, MIME, servedName } from '../files/kinds.ts';
 import { notFound } from '../http/result.ts';
 import { sendResult } from '../http/routing.ts';
@@ -19,8 +18,8 @@ export function extendedValue(text: string): string {
  * Uploaded resume files, served without the sign-in header (the page and the desktop host load
  * them by plain GET): the 128-bit random token in the address is what grants access.
  */
-export function fileRoutes(app: FastifyInstance, ctx: ServiceContext): void {
-  app.get('/files/:token/:name', async (request, reply) => {
+export const fileRoutes: RouteGroup = async (app, { ctx }) => {
+  app.get('/:token/:name', async (request, reply) => {
     const { token } = request.params as { token: string };
     const file = /^[0-9a-f]{32}$/.test(token) ? await ctx.stores.resumes.fileByToken(token) : null;
     const kind = file ? kindOfExtension(path.extname(file.fileName).slice(1)) : null;
@@ -38,4 +37,4 @@ export function fileRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       .header('Cache-Control', 'private, no-cache')
       .send(createReadStream(location));
   });
-}
+};

@@ -1,8 +1,8 @@
-import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { InterviewReply, TranscriptMessage } from '../../../contract/records.ts';
+import type { FastifyRequest } from 'fastify';
+import type { InterviewReply, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
-import type { InterviewerScript } from '../ai/index.ts';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import type { InterviewerScript } from '../ai/provider.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
@@ -40,7 +40,7 @@ function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
   return messages;
 }
 
-export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
   const { interviews, jobs, quota } = ctx.stores;
 
   const load = async (request: FastifyRequest, userId: number): Promise<InterviewState | Failure> => {
@@ -64,10 +64,10 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
     return elapsed;
   };
 
-  app.get('/api/app/interviews/', signedIn(ctx, (_request, user) => interviews.list(user.id)));
+  app.get('/interviews/', signedIn(ctx, (_request, user) => interviews.list(user.id)));
 
   app.post(
-    '/api/app/interviews/',
+    '/interviews/',
     signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
@@ -92,7 +92,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   );
 
   app.get(
-    '/api/app/interviews/:id/',
+    '/interviews/:id/',
     signedIn(ctx, async (request, user) => {
       const state = await load(request, user.id);
       return isFailure(state) ? state : state.record;
@@ -100,7 +100,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   );
 
   app.delete(
-    '/api/app/interviews/:id/',
+    '/interviews/:id/',
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       return id !== null && (await interviews.remove(user.id, id)) ? null : missing;
@@ -108,7 +108,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   );
 
   app.post(
-    '/api/app/interviews/:id/reply/',
+    '/interviews/:id/reply/',
     signedIn(ctx, async (request, user, reply): Promise<InterviewReply | Failure> => {
       const reader = new BodyReader(request.body);
       const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
@@ -155,7 +155,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   );
 
   app.post(
-    '/api/app/interviews/:id/finish/',
+    '/interviews/:id/finish/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const sent = readTranscript(reader);
@@ -184,7 +184,7 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
   );
 
   app.post(
-    '/api/app/interviews/:id/transcribe/',
+    '/interviews/:id/transcribe/',
     { bodyLimit: 48 * 1024 * 1024 },
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
@@ -207,4 +207,4 @@ export function interviewRoutes(app: FastifyInstance, ctx: ServiceContext): void
       return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };
     }),
   );
-}
+};

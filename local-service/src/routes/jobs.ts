@@ -1,7 +1,7 @@
-import type { FastifyInstance, FastifyRequest } from 'fastify';
-import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../contract/records.ts';
+import type { FastifyRequest } from 'fastify';
+import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../contract/records/index.ts';
 import { aiCall, type AiCall } from '../ai/call.ts';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { isFailure, notFound, type Failure } from '../http/result.ts';
 import type { JobContent, JobInsights } from '../store/jobs.ts';
@@ -35,7 +35,7 @@ const storedBreakdown = (job: JobRecord): JobInsights => ({
   skills: job.skills ?? [],
 });
 
-export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const jobRoutes: RouteGroup = async (app, { ctx }) => {
   const { jobs } = ctx.stores;
   const owned = async (request: FastifyRequest, userId: number): Promise<JobRecord | null> => {
     const id = pathId(params(request).id);
@@ -54,10 +54,10 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     return ctx.ai.breakDownJd(content, call);
   };
 
-  app.get('/api/app/jobs/', signedIn(ctx, (_request, user) => jobs.list(user.id)));
+  app.get('/jobs/', signedIn(ctx, (_request, user) => jobs.list(user.id)));
 
   app.post(
-    '/api/app/jobs/',
+    '/jobs/',
     signedIn(ctx, async (request, user, reply) => {
       const content = readJob(request.body);
       if ('failure' in content) return content;
@@ -74,7 +74,7 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
     }),
   );
 
-  app.get('/api/app/jobs/:id/', signedIn(ctx, async (request, user) => (await owned(request, user.id)) ?? missing));
+  app.get('/jobs/:id/', signedIn(ctx, async (request, user) => (await owned(request, user.id)) ?? missing));
 
   const update = signedIn(ctx, async (request, user, reply) => {
     const current = await owned(request, user.id);
@@ -93,11 +93,11 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       return (await tx.jobs.update(user.id, Number(current.id), content, breakdown)) ?? missing;
     });
   });
-  app.patch('/api/app/jobs/:id/', update);
-  app.put('/api/app/jobs/:id/', update);
+  app.patch('/jobs/:id/', update);
+  app.put('/jobs/:id/', update);
 
   app.delete(
-    '/api/app/jobs/:id/',
+    '/jobs/:id/',
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       return id !== null && (await jobs.remove(user.id, id)) ? null : missing;
@@ -105,7 +105,7 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/jobs/recognize-jd/',
+    '/jobs/recognize-jd/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '岗位 JD', max: JD_MAX, required: '请先粘贴岗位 JD' });
@@ -121,7 +121,7 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/jobs/:id/smart-answer/',
+    '/jobs/:id/smart-answer/',
     signedIn(ctx, async (request, user, reply) => {
       const job = await owned(request, user.id);
       if (!job) return missing;
@@ -143,4 +143,4 @@ export function jobRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       return { answer };
     }),
   );
-}
+};

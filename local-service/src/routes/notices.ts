@@ -1,16 +1,15 @@
-import type { FastifyInstance } from 'fastify';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { pathId } from '../http/reader.ts';
 import { notFound } from '../http/result.ts';
 
-export function noticeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const noticeRoutes: RouteGroup = async (app, { ctx }) => {
   const { notices } = ctx.stores;
   const missing = notFound('通知');
 
-  app.get('/api/app/notices/', signedIn(ctx, (_request, user) => notices.list(user.id)));
+  app.get('/notices/', signedIn(ctx, (_request, user) => notices.list(user.id)));
 
   app.get(
-    '/api/app/notices/:id/',
+    '/notices/:id/',
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       return (id !== null && (await notices.open(user.id, id))) || missing;
@@ -18,10 +17,10 @@ export function noticeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.delete(
-    '/api/app/notices/:id/',
+    '/notices/:id/',
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       return id !== null && (await notices.remove(user.id, id)) ? null : missing;
     }),
   );
-}
+};

@@ -1,6 +1,5 @@
 import { randomBytes } from 'node:crypto';
-import type { FastifyInstance } from 'fastify';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, notFound } from '../http/result.ts';
 import { findProduct, PRODUCTS } from '../products.ts';
@@ -11,15 +10,15 @@ const tradeNumber = (): string => {
 };
 
 /** Orders carry a WeChat Pay link; without a merchant account nothing is charged (see the dev payment endpoint). */
-export function paymentRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const paymentRoutes: RouteGroup = async (app, { ctx }) => {
   const { payments, quota } = ctx.stores;
 
-  app.get('/api/app/quota/', signedIn(ctx, (_request, user) => quota.get(user.id)));
-  app.get('/api/app/payments/products/', signedIn(ctx, () => PRODUCTS));
-  app.get('/api/app/payments/', signedIn(ctx, (_request, user) => payments.list(user.id)));
+  app.get('/quota/', signedIn(ctx, (_request, user) => quota.get(user.id)));
+  app.get('/payments/products/', signedIn(ctx, () => PRODUCTS));
+  app.get('/payments/', signedIn(ctx, (_request, user) => payments.list(user.id)));
 
   app.post(
-    '/api/app/payments/create/',
+    '/payments/create/',
     signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const productId = reader.text('product_id', { label: '商品', max: 50, required: '请选择要购买的商品', trim: true });
@@ -38,10 +37,10 @@ export function paymentRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.get(
-    '/api/app/payments/:id/',
+    '/payments/:id/',
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
       return (id !== null && (await payments.get(user.id, id))) || notFound('订单');
     }),
   );
-}
+};

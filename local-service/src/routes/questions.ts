@@ -1,7 +1,7 @@
-import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { QuestionCategory, QuestionRecord } from '../../../contract/records.ts';
+import type { FastifyRequest } from 'fastify';
+import type { QuestionCategory, QuestionRecord } from '../../../contract/records/training.ts';
 import { aiCall } from '../ai/call.ts';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { fail, isFailure, notFound } from '../http/result.ts';
 
@@ -15,7 +15,7 @@ const readCategory = (reader: BodyReader): QuestionCategory => {
   return category as QuestionCategory;
 };
 
-export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const questionRoutes: RouteGroup = async (app, { ctx }) => {
   const { questions, jobs, resumes } = ctx.stores;
   const owned = async (request: FastifyRequest, userId: number): Promise<QuestionRecord | null> => {
     const id = pathId(params(request).id);
@@ -24,10 +24,10 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   const jobOf = async (userId: number, question: QuestionRecord) =>
     question.job === null || question.job === undefined ? null : jobs.get(userId, Number(question.job));
 
-  app.get('/api/app/questions/', signedIn(ctx, (_request, user) => questions.list(user.id)));
+  app.get('/questions/', signedIn(ctx, (_request, user) => questions.list(user.id)));
 
   app.post(
-    '/api/app/questions/',
+    '/questions/',
     signedIn(ctx, async (request, user) => {
       const reader = new BodyReader(request.body);
       const job = reader.id('job', '岗位');
@@ -42,7 +42,7 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   );
 
   app.post(
-    '/api/app/questions/generate/',
+    '/questions/generate/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
@@ -75,11 +75,11 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
     if (reader.failure) return reader.failure;
     return (await questions.update(user.id, Number(question.id), { importance, content, answer_guide: guide, category })) ?? missing;
   });
-  app.patch('/api/app/questions/:id/', update);
-  app.put('/api/app/questions/:id/', update);
+  app.patch('/questions/:id/', update);
+  app.put('/questions/:id/', update);
 
   app.post(
-    '/api/app/questions/:id/ai-answer/',
+    '/questions/:id/ai-answer/',
     signedIn(ctx, async (request, user, reply) => {
       const question = await owned(request, user.id);
       if (!question) return missing;
@@ -95,7 +95,7 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   );
 
   app.post(
-    '/api/app/questions/:id/analyze-answer/',
+    '/questions/:id/analyze-answer/',
     signedIn(ctx, async (request, user, reply) => {
       const question = await owned(request, user.id);
       if (!question) return missing;
@@ -113,7 +113,7 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   );
 
   app.post(
-    '/api/app/questions/:id/practice/',
+    '/questions/:id/practice/',
     signedIn(ctx, async (request, user) => {
       const question = await owned(request, user.id);
       if (!question) return missing;
@@ -125,10 +125,10 @@ export function questionRoutes(app: FastifyInstance, ctx: ServiceContext): void 
   );
 
   app.post(
-    '/api/app/questions/:id/favorite/',
+    '/questions/:id/favorite/',
     signedIn(ctx, async (request, user) => {
       const question = await owned(request, user.id);
       return question ? ((await questions.flipFavorite(user.id, Number(question.id))) ?? missing) : missing;
     }),
   );
-}
+};

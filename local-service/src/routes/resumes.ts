@@ -1,12 +1,12 @@
 import { randomBytes } from 'node:crypto';
 import fs from 'node:fs/promises';
 import path from 'node:path';
-import type { FastifyInstance, FastifyRequest } from 'fastify';
-import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../contract/records.ts';
+import type { FastifyRequest } from 'fastify';
+import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../contract/records/resumes.ts';
 import { aiCall } from '../ai/call.ts';
-import { profileOfText, profileText } from '../ai/profile.ts';
-import { TEXT_LIMIT } from '../ai/text.ts';
-import { params, signedIn, type ServiceContext } from '../context.ts';
+import { profileOfText, profileText } from '../ai/rules/profile.ts';
+import { TEXT_LIMIT } from '../ai/rules/text.ts';
+import { params, signedIn, type RouteGroup } from '../context.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
 import { pdfText } from '../files/pdfText.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
@@ -82,15 +82,15 @@ async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
   return { bytes, name, fileType };
 }
 
-export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
+export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
   const { resumes, optimizations } = ctx.stores;
 
   const readProfile = (reader: BodyReader): StoredProfile => reader.object('parsed_data', '简历内容', PROFILE_MAX_CHARS) as StoredProfile;
 
-  app.get('/api/app/resumes/', signedIn(ctx, (_request, user) => resumes.list(user.id)));
+  app.get('/resumes/', signedIn(ctx, (_request, user) => resumes.list(user.id)));
 
   app.post(
-    '/api/app/resumes/',
+    '/resumes/',
     signedIn(ctx, async (request, user) => {
       const upload = await readUpload(request);
       if ('failure' in upload) return upload;
@@ -118,7 +118,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resumes/smart-fill/',
+    '/resumes/smart-fill/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '简历文字', max: TEXT_LIMIT, required: '请提供简历文字' });
@@ -136,7 +136,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resumes/:id/update-profile/',
+    '/resumes/:id/update-profile/',
     { bodyLimit: PROFILE_BODY_LIMIT },
     signedIn(ctx, async (request, user) => {
       const id = pathId(params(request).id);
@@ -149,7 +149,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resumes/create-online/',
+    '/resumes/create-online/',
     { bodyLimit: PROFILE_BODY_LIMIT },
     signedIn(ctx, (request, user) => {
       const reader = new BodyReader(request.body);
@@ -160,7 +160,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resumes/analyze-text/',
+    '/resumes/analyze-text/',
     { bodyLimit: PROFILE_BODY_LIMIT },
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
@@ -182,7 +182,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resumes/optimize-profile/',
+    '/resumes/optimize-profile/',
     signedIn(ctx, async (request, user, reply) => {
       const reader = new BodyReader(request.body);
       const profile = reader.object('profile', '简历内容', 100000);
@@ -203,7 +203,7 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
   );
 
   app.post(
-    '/api/app/resume-optimizations/',
+    '/resume-optimizations/',
     signedIn(ctx, (request, user) => {
       const reader = new BodyReader(request.body);
       const order: ResumeOptimizationOrder = {
@@ -219,4 +219,4 @@ export function resumeRoutes(app: FastifyInstance, ctx: ServiceContext): void {
       return optimizations.create(user.id, order);
     }),
   );
-}
+};
