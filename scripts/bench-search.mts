@@ -2,7 +2,7 @@
 // query that matches nothing (every record is read). Budget: 10 ms per keystroke.
 import { performance } from 'node:perf_hooks';
 import { prepareSearch, searchRecords } from '../interface/shell/layout/search.ts';
-import type { InterviewRecord, JobRecord, QuestionRecord } from '../contract/records.ts';
+import type { InterviewRecord, JobRecord, QuestionRecord } from '../contract/records/index.ts';
 
 const jd = '负责 Web 前端架构设计与性能优化，熟悉 TypeScript、React 与工程化体系，推动组件库建设与跨团队协作。'.repeat(6);
 const jobs: JobRecord[] = Array.from({ length: 4000 }, (_, i) => ({ id: i, title: `前端工程师 ${i}`, company: `知行科技 ${i}`, jd_text: jd }) as JobRecord);

@@ -3,7 +3,7 @@
 // here never shows in their times.
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import type { ResumeRecord } from '../contract/records.ts';
+import type { ResumeRecord } from '../contract/records/resumes.ts';
 
 export interface IsolationRun {
   upload: { status: number; code: number; msg: string; data: ResumeRecord | null };

@@ -1,5 +1,5 @@
 import { AudioLines, Keyboard, Video } from 'lucide-react';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { SectionHeader } from '../shell/widgets';
 import type { InterviewMedia, InterviewPartProps } from './media';
 import { MODES, isSpoken, preparationLines, type InterviewMode } from './modes';

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, QUOTA_UPDATED, SessionStore, emitAppEvent } from '../service';
 import { TOKEN_KEY, USER_KEY } from '../service/session';
-import type { TranscriptMessage } from '../../contract/records';
+import type { TranscriptMessage } from '../../contract/records/interviews';
 import { FULLSCREEN_MARKER, InterviewController, PURCHASE_RESUMED_TEXT, type InterviewDeps } from './controller';
 import type { ScreenOps } from './screen';
 import { answerKey } from './delivery/measure';

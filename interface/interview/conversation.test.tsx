@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
-import type { TranscriptMessage } from '../../contract/records';
+import type { TranscriptMessage } from '../../contract/records/interviews';
 import { Markdown } from '../shell/widgets';
 import { Conversation } from './Conversation';
 

@@ -1,5 +1,5 @@
 import type { ComponentType } from 'react';
-import type { InterviewReply } from '../../contract/records';
+import type { InterviewReply } from '../../contract/records/interviews';
 import type { InterviewController } from './controller';
 import type { InterviewState } from './state';
 

@@ -1,4 +1,4 @@
-import type { InterviewType } from '../../contract/records';
+import type { InterviewType } from '../../contract/records/interviews';
 
 export type InterviewMode = InterviewType;
 

@@ -1,4 +1,4 @@
-import type { InterviewRecord, InterviewReply, TranscriptMessage } from '../../contract/records';
+import type { InterviewRecord, InterviewReply, TranscriptMessage } from '../../contract/records/interviews';
 import type { InterviewMode } from './modes';
 
 /** Everything the interview view holds; discarded when the view is left. */

@@ -1,5 +1,5 @@
 import { BriefcaseBusiness, ChevronRight } from 'lucide-react';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { companyText, jobTags } from './form';
 import './jobs.css';
 

@@ -1,6 +1,6 @@
 import { Pencil } from 'lucide-react';
 import { BulletList, DetailSection, Modal } from '../shell/widgets';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { jobDetailLine } from './form';
 
 export interface JobDetailDialogProps {

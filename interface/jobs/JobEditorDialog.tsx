@@ -3,7 +3,7 @@ import { Sparkles } from 'lucide-react';
 import { Modal, SelectField, TextField } from '../shell/widgets';
 import { showMessage } from '../platform';
 import { failureText, patch, post } from '../service';
-import type { JobRecord, RecognizedJd } from '../../contract/records';
+import type { JobRecord, RecognizedJd } from '../../contract/records/jobs';
 import {
   emptyJobForm,
   hasErrors,

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { JobCard } from './JobCard';
 import { JobDetailDialog } from './JobDetailDialog';
 import { JobEditorDialog } from './JobEditorDialog';

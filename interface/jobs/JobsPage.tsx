@@ -3,7 +3,7 @@ import { BriefcaseBusiness, Plus, Trash2 } from 'lucide-react';
 import { EmptyState, SectionHeader } from '../shell/widgets';
 import { askConfirm } from '../platform';
 import { del, failureText } from '../service';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import type { PageProps } from '../shell/pageTypes';
 import { deleteQuestion } from './form';
 import { JobCard } from './JobCard';

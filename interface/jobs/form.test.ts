@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import {
   deleteQuestion,
   emptyJobForm,

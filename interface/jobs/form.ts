@@ -1,5 +1,5 @@
 // Job editor form: the six sent fields, their rules and the merge of a recognised JD.
-import type { JobFields, JobRecord, RecognizedJd } from '../../contract/records';
+import type { JobFields, JobRecord, RecognizedJd } from '../../contract/records/jobs';
 
 export type JobForm = JobFields;
 export type JobFormErrors = Partial<Record<'title' | 'jd_text', string>>;

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { effectiveSelection, initialJobSelection, readSelectedJob, SELECTED_JOB_KEY, writeSelectedJob } from './selectedJob';
 
 const jobs = [{ id: 11, title: 'A', jd_text: 'x' }, { id: 'b', title: 'B', jd_text: 'y' }] as JobRecord[];

@@ -1,5 +1,5 @@
 import { AUTH_EXPIRED, emitAppEvent } from './events';
-import type { LoginAnswer } from '../../contract/records';
+import type { LoginAnswer } from '../../contract/records/account';
 import { serviceBaseUrl } from './config';
 import { SessionStore, tokenIsValid } from './session';
 import { timeLimitOf, type RequestMethod } from './timeLimits';

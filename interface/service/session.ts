@@ -1,4 +1,4 @@
-import type { LoginAnswer, UserRecord } from '../../contract/records';
+import type { LoginAnswer, UserRecord } from '../../contract/records/account';
 
 export const TOKEN_KEY = 'qurel.desktop.accessToken';
 export const USER_KEY = 'qurel.desktop.user';

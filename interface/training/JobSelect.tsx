@@ -1,4 +1,4 @@
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 import { jobLabel } from './jobSelection';
 
 interface JobSelectProps {

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { effectiveSelection, initialJobSelection } from '../jobs/selectedJob';
-import type { JobRecord } from '../../contract/records';
+import type { JobRecord } from '../../contract/records/jobs';
 
 /**
  * A page's own job selection: starts from the selected-job preference and takes the first job

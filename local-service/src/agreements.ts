@@ -1,4 +1,4 @@
-import type { AgreementRecord } from '../../contract/records.ts';
+import type { AgreementRecord } from '../../contract/records/account.ts';
 
 const UPDATED = '2025-01-01';
 

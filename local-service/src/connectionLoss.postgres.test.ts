@@ -7,7 +7,7 @@ import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
-import type { JobRecord } from '../../contract/records.ts';
+import type { JobRecord } from '../../contract/records/jobs.ts';
 import { spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';

@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records.ts';
+import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records/index.ts';
 import { spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { textPdf } from '../../testing/fixtures.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';

@@ -1,4 +1,4 @@
-import type { ProductRecord } from '../../contract/records.ts';
+import type { ProductRecord } from '../../contract/records/account.ts';
 
 export const PRODUCTS: readonly ProductRecord[] = [
   { id: 'pro_monthly', name: '知行岛 PRO 月卡', amount_fen: 380, price: 3.8, minutes: 5, member_days: 30, token_limit: 1000000 },

@@ -2,7 +2,7 @@ import path from 'node:path';
 import Database from 'better-sqlite3';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { InterviewRecord, PaymentOrder, QuotaRecord } from '../../contract/records.ts';
+import type { InterviewRecord, PaymentOrder, QuotaRecord } from '../../contract/records/index.ts';
 import { DATABASE_FILE } from './store/database.ts';
 import { startService, type TestService } from '../../testing/service.ts';
 

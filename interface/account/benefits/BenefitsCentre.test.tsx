@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { QUOTA_UPDATED } from '../../service';
 import { TOKEN_KEY } from '../../service/session';
-import type { PaymentOrder } from '../../../contract/records';
+import type { PaymentOrder } from '../../../contract/records/account';
 import { BenefitsCentre } from './BenefitsCentre';
 
 // The remote service is outside this machine: its answers are given per path, in its envelope.

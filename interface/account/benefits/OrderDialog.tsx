@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import type { PaymentOrder } from '../../../contract/records';
+import type { PaymentOrder } from '../../../contract/records/account';
 import { formatDateTime, Modal, Pager } from '../../shell/widgets';
 import { ORDERS_PER_PAGE, orderStatus, ordersPage } from './orders';
 import { yuanText } from './products';

@@ -1,4 +1,4 @@
-import type { PaymentOrder } from '../../../contract/records';
+import type { PaymentOrder } from '../../../contract/records/account';
 import { Modal } from '../../shell/widgets';
 import { yuanText } from './products';
 

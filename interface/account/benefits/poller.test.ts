@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { PaymentOrder } from '../../../contract/records';
+import type { PaymentOrder } from '../../../contract/records/account';
 import { OrderPoller } from './poller';
 
 const order = (status: string, id = 7): PaymentOrder => ({ id, status, product_name: 'PRO', amount_fen: 380, out_trade_no: `T${id}` });

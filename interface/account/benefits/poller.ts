@@ -1,4 +1,4 @@
-import type { PaymentOrder } from '../../../contract/records';
+import type { PaymentOrder } from '../../../contract/records/account';
 
 export const POLL_INTERVAL_MS = 2500;
 

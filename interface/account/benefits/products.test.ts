@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { BUILT_IN_PRODUCTS, productCard, quotaLine, yuanText } from './products';
 import { ORDERS_PER_PAGE, orderStatus, ordersFromAnswer, ordersPage } from './orders';
-import type { PaymentOrder, ProductRecord } from '../../../contract/records';
+import type { PaymentOrder, ProductRecord } from '../../../contract/records/account';
 
 const byId = (id: string) => BUILT_IN_PRODUCTS.find((p) => p.id === id) as ProductRecord;
 

@@ -1,4 +1,4 @@
-import type { ProductRecord, QuotaRecord } from '../../../contract/records';
+import type { ProductRecord, QuotaRecord } from '../../../contract/records/account';
 import { formatThousands } from '../../shell/widgets/text';
 
 export const PRO_MONTHLY = 'pro_monthly';

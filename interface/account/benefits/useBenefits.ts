@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { emitAppEvent, failureText, get, onAppEvent, post, QUOTA_UPDATED } from '../../service';
-import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records';
+import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records/account';
 import { showMessage } from '../../platform';
 import { ordersFromAnswer } from './orders';
 import { OrderPoller } from './poller';

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { SessionStore } from '../../service';
 import { tokenExpiringIn } from '../../testing/tokens';
-import type { NoticeRecord } from '../../../contract/records';
+import type { NoticeRecord } from '../../../contract/records/account';
 import { showMessage } from '../../platform';
 import { NoticeCentre } from './NoticeCentre';
 

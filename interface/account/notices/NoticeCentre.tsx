@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
 import { Bell, ChevronRight, Trash2, X } from 'lucide-react';
 import { del, failureText, get } from '../../service';
-import type { NoticeRecord } from '../../../contract/records';
+import type { NoticeRecord } from '../../../contract/records/account';
 import { showMessage } from '../../platform';
 import { EmptyState, formatDateTime } from '../../shell/widgets';
 import './notices.css';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { showMessage } from '../../platform';
 import { failureText, post, SessionStore } from '../../service';
-import type { UserRecord } from '../../../contract/records';
+import type { UserRecord } from '../../../contract/records/account';
 import { Modal } from '../../shell/widgets';
 import { profileBody, profileSavable, type ProfileForm } from './forms';
 

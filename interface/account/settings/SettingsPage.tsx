@@ -14,7 +14,7 @@ import {
   writePreference,
   type PreferenceName,
 } from '../../service';
-import type { AgreementRecord, QuotaRecord, UserRecord } from '../../../contract/records';
+import type { AgreementRecord, QuotaRecord, UserRecord } from '../../../contract/records/account';
 import { Modal, SectionHeader } from '../../shell/widgets';
 import { forgetUser } from '../../interview/delivery';
 import { forgetPracticeHistories } from '../../training/practice/history';

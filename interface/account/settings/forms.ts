@@ -1,4 +1,4 @@
-import type { UpdateUserInfoBody, UserRecord } from '../../../contract/records';
+import type { UpdateUserInfoBody, UserRecord } from '../../../contract/records/account';
 
 export const PRODUCT_NAME = '知行岛';
 export const FEEDBACK_MIN_LENGTH = 5;

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { FullBenefitsCentre } from '../benefits';
-import type { QuotaRecord } from '../../../contract/records';
+import type { QuotaRecord } from '../../../contract/records/account';
 import { LoadingIndicator, SectionHeader, StatTile, UsageTrendChart, formatDuration, formatThousands } from '../../shell/widgets';
 import { loadQuota, loadUsage, type LoadedUsage } from './loadUsage';
 import { quotaFigures, usageRows } from './report';

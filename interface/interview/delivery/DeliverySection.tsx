@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import type { InterviewRecord, TranscriptMessage } from '../../../contract/records';
+import type { InterviewRecord, TranscriptMessage } from '../../../contract/records/interviews';
 import { BulletList, DetailSection, StatTile } from '../../shell/widgets';
 import { measuredAnswers, summarise, type DeliverySummary, type QuotedAnswer } from './answers';
 import { seconds } from './measure';

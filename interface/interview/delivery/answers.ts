@@ -1,4 +1,4 @@
-import type { TranscriptMessage } from '../../../contract/records';
+import type { TranscriptMessage } from '../../../contract/records/interviews';
 import { answerKey, fillersPerHundred, longestPause, paceBand, paceOf, seconds, takePace, type PaceBand, type TakeDelivery } from './measure';
 
 export interface MeasuredAnswer {

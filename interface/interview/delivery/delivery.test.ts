@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { USER_KEY } from '../../service/session';
-import type { TranscriptMessage } from '../../../contract/records';
+import type { TranscriptMessage } from '../../../contract/records/interviews';
 import { measuredAnswers, summarise } from './answers';
 import { answerKey, deliveryLine, paceBand, paceOf, type TakeDelivery } from './measure';
 import { forgetInterview, forgetUser, KEPT_INTERVIEWS, readTakes, storeTake } from './store';

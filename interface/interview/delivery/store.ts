@@ -1,5 +1,5 @@
 import { SessionStore } from '../../service';
-import type { RecordId } from '../../../contract/records';
+import type { RecordId } from '../../../contract/records/common';
 import type { TakeDelivery } from './measure';
 
 // Delivery figures stay on this machine: per signed-in user, per interview, the newest interviews only.

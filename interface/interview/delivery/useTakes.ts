@@ -1,5 +1,5 @@
 import { useMemo, useSyncExternalStore } from 'react';
-import type { RecordId } from '../../../contract/records';
+import type { RecordId } from '../../../contract/records/common';
 import type { TakeDelivery } from './measure';
 import { deliveryVersion, readTakes, subscribeDelivery } from './store';
 

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { TOKEN_KEY, USER_KEY } from '../../service/session';
 import { tokenExpiringIn } from '../../testing/tokens';
-import type { InterviewRecord } from '../../../contract/records';
+import type { InterviewRecord } from '../../../contract/records/interviews';
 import { Conversation } from '../Conversation';
 import { RecordsPage } from '../records/RecordsPage';
 import { answerKey, type TakeDelivery } from './measure';

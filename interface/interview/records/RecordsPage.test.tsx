@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import type { InterviewRecord } from '../../../contract/records';
+import type { InterviewRecord } from '../../../contract/records/interviews';
 import { RecordsPage } from './RecordsPage';
 
 const records = (n: number): InterviewRecord[] =>

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { ChevronDown, Trash2 } from 'lucide-react';
 import { askConfirm } from '../../platform';
 import { del, failureText } from '../../service';
-import type { InterviewRecord } from '../../../contract/records';
+import type { InterviewRecord } from '../../../contract/records/interviews';
 import { BulletList, DetailSection, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
 import { DeliverySection, forgetInterview } from '../delivery';
 import { useReviewExport } from './export/useReviewExport';

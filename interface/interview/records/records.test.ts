@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { InterviewRecord, TranscriptMessage } from '../../../contract/records';
+import type { InterviewRecord, TranscriptMessage } from '../../../contract/records/interviews';
 import { recordsOfPage, reviewFacts, shownPage, statusText, summaryTiles, entryLine } from './records';
 
 const interviews = (n: number): InterviewRecord[] => Array.from({ length: n }, (_, i) => ({ id: i + 1 }));

@@ -1,5 +1,5 @@
 import { readPreference } from '../../service';
-import type { InterviewReply } from '../../../contract/records';
+import type { InterviewReply } from '../../../contract/records/interviews';
 import { browserMedia, resumeWithin } from '../voice/media';
 
 export const SPEECH_GAIN = 1.75;

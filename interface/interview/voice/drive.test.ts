@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { emitAppEvent, INTERVIEW_FORCE_ENDED } from '../../service';
 import { TOKEN_KEY, USER_KEY } from '../../service/session';
 import { tokenExpiringIn } from '../../testing/tokens';
-import type { InterviewReply } from '../../../contract/records';
+import type { InterviewReply } from '../../../contract/records/interviews';
 import { InterviewController, type InterviewDeps } from '../controller';
 import { answerKey } from '../delivery/measure';
 import { readTakes } from '../delivery/store';

@@ -1,5 +1,5 @@
 import { request } from '../../service';
-import type { TranscribeAnswer, TranscribeBody } from '../../../contract/records';
+import type { TranscribeAnswer, TranscribeBody } from '../../../contract/records/interviews';
 
 /** The recognised speech of a WAV file; a missing text counts as nothing recognised. `signal` drops the call. */
 export async function transcribeTake(interviewId: string, audioBase64: string, signal?: AbortSignal): Promise<string> {

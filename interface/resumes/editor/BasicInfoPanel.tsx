@@ -1,7 +1,7 @@
 // Basic information: avatar, contact fields, and the user's own custom fields.
 import { useRef } from 'react';
 import { Plus, Upload } from 'lucide-react';
-import type { CustomField, ResumeProfile } from '../../../contract/records';
+import type { CustomField, ResumeProfile } from '../../../contract/records/resumes';
 import { failureText } from '../../service';
 import {
   GENDER_OPTIONS, GENDER_PLACEHOLDER, WORK_YEARS_OPTIONS, WORK_YEARS_PLACEHOLDER, newId,

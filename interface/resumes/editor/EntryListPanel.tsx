@@ -1,6 +1,6 @@
 // One entry list of the resume (education, work, internship or projects).
 import { Plus } from 'lucide-react';
-import type { ProfileEntry } from '../../../contract/records';
+import type { ProfileEntry } from '../../../contract/records/resumes';
 import { blankEntry, type EntrySection } from '../profile';
 import { DateField, TextField } from '../../shell/widgets';
 import { EditorPanel } from './fields';

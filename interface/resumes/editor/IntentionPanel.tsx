@@ -1,5 +1,5 @@
 // Job intention: wanted position, city, salary and availability.
-import type { ResumeProfile } from '../../../contract/records';
+import type { ResumeProfile } from '../../../contract/records/resumes';
 import { AVAILABILITY_OPTIONS, AVAILABILITY_PLACEHOLDER } from '../profile';
 import { SelectField, TextField } from '../../shell/widgets';
 import { EditorPanel } from './fields';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 import { TOO_LITTLE_TEXT, fillText } from './aiFill';
 
 const LONG = '张三，五年前端开发经验，熟悉 React 与 TypeScript，负责多个大型项目。'.repeat(3);

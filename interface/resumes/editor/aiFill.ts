@@ -1,7 +1,7 @@
 // Filling the online editor from the uploaded resume: the PDF's own text first, else the text the
 // service keeps for the resume, then the service's smart-fill.
 import { post } from '../../service';
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 import { isObject, type LooseObject } from '../profile';
 import { extractPdfText, isPdfResume, resolveResumeAddress } from '../files';
 

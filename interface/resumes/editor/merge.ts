@@ -1,5 +1,5 @@
 // Merging a smart-fill answer into the editor: what the answer brings replaces, the rest stays.
-import type { ResumeProfile } from '../../../contract/records';
+import type { ResumeProfile } from '../../../contract/records/resumes';
 import {
   ENTRY_SECTIONS, HONOR_KEYS, firstPresent, normalizeEntries, readHonors, toText, type LooseObject,
 } from '../profile';

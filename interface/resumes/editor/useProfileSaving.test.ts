@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
 import { post, SessionStore } from '../../service';
 import { tokenExpiringIn } from '../../testing/tokens';
-import type { ResumeProfile } from '../../../contract/records';
+import type { ResumeProfile } from '../../../contract/records/resumes';
 import { createProfileWrites } from '../profileWrites';
 import { PLAIN_LIMIT_MS } from '../../service/timeLimits';
 import { AUTOSAVE_DELAY_MS, useProfileSaving } from './useProfileSaving';

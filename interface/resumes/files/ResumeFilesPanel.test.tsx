@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 import { ResumeFilesPanel } from './ResumeFilesPanel';
 import { ResumePreviewDialog } from './ResumePreviewDialog';
 

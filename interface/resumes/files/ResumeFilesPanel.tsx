@@ -1,7 +1,7 @@
 import { useRef, useState, type ChangeEvent } from 'react';
 import { Eye, FileText, Sparkles, Upload } from 'lucide-react';
 import { failureText } from '../../service';
-import type { ResumeRecord, StoredProfile } from '../../../contract/records';
+import type { ResumeRecord, StoredProfile } from '../../../contract/records/resumes';
 import { resumeStatusText } from './address';
 import { parseAndFill, type ReplaceProfile } from './parseAndFill';
 import { ResumePreviewDialog } from './ResumePreviewDialog';

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { LoadingIndicator, Modal } from '../../shell/widgets';
 import { failureText } from '../../service';
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 import { isPdfResume } from './address';
 import { renderPdfPages, resolveResumeAddress } from './resumeFile';
 import './files.css';

@@ -1,5 +1,5 @@
 // Where a resume's file lives, what kind it is and how its status reads.
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 
 /**
  * Absolute http(s) addresses are kept; anything else is a path on the service's host, resolved

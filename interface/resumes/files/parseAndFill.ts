@@ -1,6 +1,6 @@
 // Turning the current resume's text into the structured profile through the service's smart-fill.
 import { failureText, post } from '../../service';
-import type { ResumeRecord, StoredProfile } from '../../../contract/records';
+import type { ResumeRecord, StoredProfile } from '../../../contract/records/resumes';
 import { isPdfResume } from './address';
 import { extractPdfText, resolveResumeAddress } from './resumeFile';
 

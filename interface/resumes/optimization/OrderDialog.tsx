@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import { Modal } from '../../shell/widgets';
 import { failureText, post } from '../../service';
-import type { ResumeOptimizationOrder } from '../../../contract/records';
+import type { ResumeOptimizationOrder } from '../../../contract/records/resumes';
 import { ORDER_WORK_EXPERIENCE, REQUIREMENT_MAX, SERVICE_TYPES, newOrder, orderProblem } from './rules';
 
 interface OrderDialogProps {

@@ -1,6 +1,6 @@
 // The AI resume analysis report.
 import { BulletList, DetailSection, Modal, ScoreRing } from '../../shell/widgets';
-import type { ResumeAnalysisReport } from '../../../contract/records';
+import type { ResumeAnalysisReport } from '../../../contract/records/resumes';
 
 export function ReportDialog({ report, onClose }: { report: ResumeAnalysisReport; onClose: () => void }) {
   const score = typeof report.score === 'number' ? report.score : Number(report.score) || 0;

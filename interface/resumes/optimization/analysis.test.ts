@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { ResumeRecord } from '../../../contract/records';
+import type { ResumeRecord } from '../../../contract/records/resumes';
 import { analyseResume, type AnalysisContext } from './analysis';
 
 const SEVEN_ITEMS = {

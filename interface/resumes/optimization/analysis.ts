@@ -1,6 +1,6 @@
 // AI resume analysis: gated on the online resume's completeness, run on the profile the service holds.
 import { failureText, get, post } from '../../service';
-import type { ResumeAnalysisReport, ResumeRecord } from '../../../contract/records';
+import type { ResumeAnalysisReport, ResumeRecord } from '../../../contract/records/resumes';
 import { profileCompleteness } from '../profile';
 import { analysisGate, profileTextForAnalysis } from './rules';
 

@@ -1,6 +1,6 @@
 // Rules of resume optimisation that need no service: the analysis gates, the order form's checks
 // and reading a rewritten text.
-import type { ResumeOptimizationOrder } from '../../../contract/records';
+import type { ResumeOptimizationOrder } from '../../../contract/records/resumes';
 import { isObject } from '../profile';
 
 export const MIN_ANALYSIS_COMPLETENESS = 20;

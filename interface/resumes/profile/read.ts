@@ -1,6 +1,6 @@
 // Reading a stored profile or a smart-fill answer into the editor's form values. Either source may
 // use alternative keys, and smart-fill answers come in loose shapes, so everything is read leniently.
-import type { CustomField, ProfileEntry, ResumeProfile } from '../../../contract/records';
+import type { CustomField, ProfileEntry, ResumeProfile } from '../../../contract/records/resumes';
 import { ENTRY_SECTIONS, HONOR_KEYS, TARGET_TITLE_KEYS } from './options';
 
 export type LooseObject = Record<string, unknown>;

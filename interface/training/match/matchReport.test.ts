@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AnalysisRecord } from '../../../contract/records';
+import type { AnalysisRecord } from '../../../contract/records/training';
 import { buildMatchReport, chooseMatchAnalysis, normaliseDimensions } from './matchReport';
 
 describe('normaliseDimensions', () => {

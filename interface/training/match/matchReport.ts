@@ -1,4 +1,4 @@
-import type { AnalysisRecord } from '../../../contract/records';
+import type { AnalysisRecord } from '../../../contract/records/training';
 import { normaliseTextList } from '../textLists';
 
 export interface RadarDimension {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { QuestionRecord } from '../../../contract/records';
+import type { QuestionRecord } from '../../../contract/records/training';
 import { writeCachedAnalysis } from './analysisCache';
 import { PracticeDialog } from './PracticeDialog';
 

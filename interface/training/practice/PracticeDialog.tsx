@@ -2,7 +2,7 @@ import { useReducer, useState } from 'react';
 import { Sparkles } from 'lucide-react';
 import { showMessage } from '../../platform';
 import { failureText, patch, post } from '../../service';
-import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../../contract/records';
+import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
 import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
 import { IMPORTANCE_OPTIONS } from '../questions/questionKinds';
 import { readCachedAnalysis, writeCachedAnalysis } from './analysisCache';

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { QuestionRecord } from '../../../contract/records';
+import type { QuestionRecord } from '../../../contract/records/training';
 import { analysisCacheKey, readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
 import { analysisButtonLabel, canAnalyse, canRunAiAnswer, canSave, openPractice, practiceReducer, type PracticeState } from './practiceState';
 

@@ -1,4 +1,4 @@
-import type { AnswerAnalysis, QuestionRecord } from '../../../contract/records';
+import type { AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
 import { importanceOf } from '../questions/questionKinds';
 
 export type PracticeAction = 'answer' | 'analysis' | 'save';

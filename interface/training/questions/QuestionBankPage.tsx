@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { BookOpenCheck, Sparkles } from 'lucide-react';
 import { failureText, post } from '../../service';
-import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../../contract/records';
+import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';

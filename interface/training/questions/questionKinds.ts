@@ -1,4 +1,4 @@
-import type { QuestionCategory, QuestionRecord } from '../../../contract/records';
+import type { QuestionCategory, QuestionRecord } from '../../../contract/records/training';
 
 export const QUESTION_CATEGORIES: ReadonlyArray<{ value: QuestionCategory; label: string }> = [
   { value: 'predicted', label: '预测题' },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { QuestionRecord } from '../../../contract/records';
+import type { QuestionRecord } from '../../../contract/records/training';
 import { importanceLabel, importanceOf } from './questionKinds';
 import { buildVisibleList, rowNumber } from './visibleList';
 

@@ -1,4 +1,4 @@
-import type { QuestionRecord } from '../../../contract/records';
+import type { QuestionRecord } from '../../../contract/records/training';
 import { importanceOf } from './questionKinds';
 
 export const PAGE_SIZE = 8;

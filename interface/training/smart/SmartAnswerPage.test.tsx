@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { JobRecord } from '../../../contract/records';
+import type { JobRecord } from '../../../contract/records/jobs';
 import type { PageProps } from '../../shell/pageTypes';
 import { SmartAnswerPage } from './SmartAnswerPage';
 

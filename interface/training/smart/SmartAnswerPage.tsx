@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { LoaderCircle, MessagesSquare, Send } from 'lucide-react';
 import { writeSelectedJob } from '../../jobs/selectedJob';
 import { failureText, post } from '../../service';
-import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../../contract/records';
+import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Markdown } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';

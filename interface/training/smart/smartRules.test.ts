@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ConversationMessage } from '../../../contract/records';
+import type { ConversationMessage } from '../../../contract/records/training';
 import { profileSubstance, recentHistory, resumeBlock } from './smartRules';
 
 describe('resumeBlock', () => {

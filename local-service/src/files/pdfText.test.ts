@@ -4,7 +4,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makePdf } from '../../../testing/pdfFixture.ts';
 import { documentText } from '../../../contract/pdfText.ts';
-import type { ResumeRecord } from '../../../contract/records.ts';
+import type { ResumeRecord } from '../../../contract/records/resumes.ts';
 import { spawnService, started, type ChildService } from '../../../testing/childService.ts';
 import { textPdf } from '../../../testing/fixtures.ts';
 import { heavyPdf } from '../../../testing/heavyPdf.ts';

@@ -2,7 +2,7 @@ import type { FastifyInstance, FastifyReply, FastifyRequest, onRequestHookHandle
 import { envelopeCode, fail, isFailure, type Failure } from './result.ts';
 import type { TokenIssuer } from './tokens.ts';
 import type { UsersStore } from '../store/users.ts';
-import type { UserRecord } from '../../../contract/records.ts';
+import type { UserRecord } from '../../../contract/records/account.ts';
 
 export interface SignedInUser {
   id: number;

@@ -1,7 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, NoticeRecord, ResumeRecord, UserRecord } from '../../../contract/records.ts';
+import type { JobRecord, NoticeRecord, ResumeRecord, UserRecord } from '../../../contract/records/index.ts';
 import { SAMPLE_JD, textPdf } from '../../../testing/fixtures.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 

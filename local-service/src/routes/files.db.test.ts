@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { ResumeRecord } from '../../../contract/records.ts';
+import type { ResumeRecord } from '../../../contract/records/resumes.ts';
 import { PNG_BYTES, textPdf } from '../../../testing/fixtures.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 

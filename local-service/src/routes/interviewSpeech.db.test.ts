@@ -1,6 +1,6 @@
 import http from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord } from '../../../contract/records.ts';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../../../contract/records/index.ts';
 import type { ServiceLog } from '../log.ts';
 import { speechSettingsFromEnv } from '../speech/settings.ts';
 import { SAMPLE_JD, wav } from '../../../testing/fixtures.ts';

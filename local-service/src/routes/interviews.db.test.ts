@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord } from '../../../contract/records.ts';
+import type { InterviewRecord, InterviewReply, JobRecord } from '../../../contract/records/index.ts';
 import { readWav } from '../speech/wav.ts';
 import { SAMPLE_JD, wav } from '../../../testing/fixtures.ts';
 import { chatReply, startModelServer, transcriptionReply, type ModelServer, type Reply } from '../../../testing/modelServer.ts';

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, RecognizedJd } from '../../../contract/records.ts';
+import type { JobRecord, RecognizedJd } from '../../../contract/records/jobs.ts';
 import { SAMPLE_JD } from '../../../testing/fixtures.ts';
 import { chatReply, startModelServer, type ModelServer } from '../../../testing/modelServer.ts';
 import { startService, type TestService } from '../../../testing/service.ts';

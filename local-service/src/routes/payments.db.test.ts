@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records.ts';
+import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records/account.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 
 describe('quota and payments', () => {

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { AnalysisRecord, JobRecord, MatchResult, QuestionRecord, TokenUsageReport } from '../../../contract/records.ts';
+import type { AnalysisRecord, JobRecord, MatchResult, QuestionRecord, TokenUsageReport } from '../../../contract/records/index.ts';
 import { SAMPLE_JD } from '../../../testing/fixtures.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 

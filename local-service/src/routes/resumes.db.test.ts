@@ -1,7 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { ResumeProfile, ResumeRecord } from '../../../contract/records.ts';
+import type { ResumeProfile, ResumeRecord } from '../../../contract/records/resumes.ts';
 import { JPG_BYTES, PNG_BYTES, textPdf } from '../../../testing/fixtures.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 

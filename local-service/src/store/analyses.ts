@@ -1,4 +1,4 @@
-import type { AnalysisRecord } from '../../../contract/records.ts';
+import type { AnalysisRecord } from '../../../contract/records/training.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 

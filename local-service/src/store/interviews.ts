@@ -1,4 +1,4 @@
-import type { InterviewRecord, InterviewReview, TranscriptMessage } from '../../../contract/records.ts';
+import type { InterviewRecord, InterviewReview, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 

@@ -1,4 +1,4 @@
-import type { JobRecord } from '../../../contract/records.ts';
+import type { JobRecord } from '../../../contract/records/jobs.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 

@@ -1,4 +1,4 @@
-import type { ResumeOptimizationOrder, ResumeOptimizationRecord } from '../../../contract/records.ts';
+import type { ResumeOptimizationOrder, ResumeOptimizationRecord } from '../../../contract/records/resumes.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 

@@ -1,4 +1,4 @@
-import type { PaymentOrder } from '../../../contract/records.ts';
+import type { PaymentOrder } from '../../../contract/records/account.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 

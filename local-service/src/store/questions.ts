@@ -1,4 +1,4 @@
-import type { QuestionRecord } from '../../../contract/records.ts';
+import type { QuestionRecord } from '../../../contract/records/training.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 

@@ -1,4 +1,4 @@
-import type { ProductRecord, QuotaRecord } from '../../../contract/records.ts';
+import type { ProductRecord, QuotaRecord } from '../../../contract/records/account.ts';
 import { FREE_ALLOWANCE } from '../products.ts';
 import type { Sql } from './sql.ts';
 import { withUserHeld } from './users.ts';

@@ -1,4 +1,4 @@
-import type { ResumeRecord, StoredProfile } from '../../../contract/records.ts';
+import type { ResumeRecord, StoredProfile } from '../../../contract/records/resumes.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 import { withUserHeld } from './users.ts';

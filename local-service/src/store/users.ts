@@ -1,4 +1,4 @@
-import type { UserRecord } from '../../../contract/records.ts';
+import type { UserRecord } from '../../../contract/records/account.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 

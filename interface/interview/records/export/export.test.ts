@@ -1,6 +1,6 @@
 import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
-import type { InterviewRecord } from '../../../../contract/records';
+import type { InterviewRecord } from '../../../../contract/records/interviews';
 import { reviewFacts } from '../records';
 import { deliverySection } from './delivery';
 import { NAME_STEM_BYTES, reviewDate, reviewFileName } from './fileName';

@@ -1,5 +1,5 @@
 // The name offered when a review is saved: 面试复盘-{job title}-{date}.{ext}.
-import type { InterviewRecord } from '../../../../contract/records';
+import type { InterviewRecord } from '../../../../contract/records/interviews';
 import { interviewTitle } from '../records';
 
 const pad2 = (n: number) => String(n).padStart(2, '0');

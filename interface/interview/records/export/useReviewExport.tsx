@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { FileDown, FileText } from 'lucide-react';
 import { saveMarkdownFile, savePdfFile, type SavedTo } from '../../../platform';
-import type { InterviewRecord } from '../../../../contract/records';
+import type { InterviewRecord } from '../../../../contract/records/interviews';
 import { DeliverySection, measuredAnswers, useTakes } from '../../delivery';
 import { summarise } from '../../delivery/answers';
 import { reviewFacts } from '../records';

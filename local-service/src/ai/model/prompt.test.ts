@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { StoredProfile } from '../../../../contract/records.ts';
+import type { StoredProfile } from '../../../../contract/records/resumes.ts';
 import { block, profileData } from './prompt.ts';
 
 describe('user data in the model messages', () => {

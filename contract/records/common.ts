@@ -1,0 +1,15 @@
+// What every record shares. Member names across the records are the service's wire names (snake_case);
+// members the page tolerates as missing are optional.
+
+/** Identifiers are opaque; the interface compares them by their text form. */
+export type RecordId = string | number;
+
+/** The body of a call that sends nothing but an empty object. */
+export type EmptyBody = Record<string, never>;
+
+export interface ServiceEnvelope<T = unknown> {
+  code?: number | string | null;
+  msg?: string;
+  detail?: string;
+  data?: T;
+}

@@ -1,0 +1,70 @@
+// Mock interviews: their conversation, replies, transcription and review.
+
+import type { RecordId } from './common';
+
+export type InterviewType = 'voice' | 'video' | 'text';
+
+export interface TranscriptMessage {
+  role: 'assistant' | 'user' | string;
+  content: string;
+}
+
+export interface ReviewDimension {
+  title: string;
+  score: number;
+  analysis?: string;
+}
+
+export interface InterviewReview {
+  summary?: string;
+  dimensions?: ReviewDimension[];
+  highlights?: string[];
+  improvements?: string[];
+}
+
+export interface InterviewRecord {
+  id: RecordId;
+  job?: RecordId | null;
+  job_title?: string;
+  job_company?: string;
+  interview_type?: InterviewType | string;
+  status?: string;
+  score?: number;
+  duration_seconds?: number;
+  create_datetime?: string;
+  transcript?: TranscriptMessage[];
+  review?: InterviewReview | null;
+}
+
+export interface InterviewCreateBody {
+  job: RecordId;
+  interview_type: InterviewType;
+}
+
+export interface InterviewReplyBody {
+  answer: string;
+  planned_minutes?: number;
+  elapsed_seconds?: number;
+  answer_detail?: string;
+}
+
+export interface InterviewReply {
+  transcript: TranscriptMessage[];
+  audio_base64?: string;
+  audio_mime?: string;
+}
+
+/** Body of `interviews/{id}/finish/`; the forced end sends an empty object. */
+export interface InterviewFinishBody {
+  transcript?: TranscriptMessage[];
+  duration_seconds?: number;
+}
+
+export interface TranscribeBody {
+  audio_base64: string;
+}
+
+export interface TranscribeAnswer {
+  text: string;
+  duration_seconds?: number;
+}
