@@ -5,7 +5,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { withIdeographs } from '../../local-service/src/ai/radicals.ts';
+import { withIdeographs } from '../../local-service/src/ai/rules/radicals.ts';
 import { markdownText } from '../../interface/interview/records/export/markdown';
 import { startLocalService, type LocalService } from '../../testing/desktop/localService';
 import { Driver, until, type Session } from '../../testing/desktop/webdriver';

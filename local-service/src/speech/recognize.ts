@@ -2,7 +2,7 @@
 // service has no recogniser: it never makes up a transcript.
 import { toFile } from 'openai';
 import { AI_DEADLINE_MS, deadline } from '../ai/call.ts';
-import { bounded, endpointClient, failureReason } from '../ai/model/endpoint.ts';
+import { bounded, endpointClient, failureReason } from '../openai/endpoint.ts';
 import { fail, type Failure } from '../http/result.ts';
 import type { ServiceLog } from '../log.ts';
 import type { SpeechEndpoint } from './settings.ts';

@@ -1,6 +1,6 @@
 // Settings of the speech endpoints, read from the environment: a recogniser for the candidate's
 // answers and a voice for the interviewer. Without them there is no recogniser and espeak-ng speaks.
-import { aiDeadlineFromEnv, checkBaseUrl } from '../ai/model/settings.ts';
+import { aiDeadlineFromEnv, checkBaseUrl } from '../openai/endpoint.ts';
 
 export interface SpeechEndpoint {
   baseURL: string;

@@ -1,6 +1,6 @@
 import { spawn } from 'node:child_process';
 import { AI_DEADLINE_MS, deadline, type AiCall } from '../ai/call.ts';
-import { bounded, endpointClient, failureReason } from '../ai/model/endpoint.ts';
+import { bounded, endpointClient, failureReason } from '../openai/endpoint.ts';
 import type { ServiceLog } from '../log.ts';
 import type { VoiceEndpoint } from './settings.ts';
 import { withExactSizes } from './wav.ts';

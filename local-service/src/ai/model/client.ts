@@ -8,7 +8,7 @@ import type { z } from 'zod';
 import { fail, type Failure } from '../../http/result.ts';
 import type { ServiceLog } from '../../log.ts';
 import { AI_DEADLINE_MS, type AiCall } from '../call.ts';
-import { bounded, endpointClient, failureReason } from './endpoint.ts';
+import { bounded, endpointClient, failureReason } from '../../openai/endpoint.ts';
 import { Redactor } from './privacy.ts';
 import type { ModelSettings } from './settings.ts';
 

@@ -1,11 +1,14 @@
-// The model provider: every operation of the seam answered by an OpenAI-compatible endpoint.
+// The model engine: every operation of the seam answered by an OpenAI-compatible endpoint.
 import type { ServiceLog } from '../../log.ts';
-import { ruleBasedTurn, type AiProvider } from '../index.ts';
-import { analyzeAnswer, generateQuestions, modelAnswer, smartAnswer } from './answers.ts';
+import { isModelScript, type AiProvider } from '../provider.ts';
+import { ruleBasedTurn } from '../rules/interview.ts';
+import { analyzeAnswer, modelAnswer, smartAnswer } from './answers.ts';
 import { modelClient } from './client.ts';
-import { interviewerTurn, isModelScript, planInterview, reviewInterview } from './interview.ts';
+import { interviewerTurn, planInterview, reviewInterview } from './interview.ts';
 import { breakDownJd, recognizeJd } from './jobs.ts';
-import { analyzeResume, matchJob, optimizeText, smartFill } from './resumes.ts';
+import { matchJob } from './match.ts';
+import { generateQuestions } from './questions.ts';
+import { analyzeResume, optimizeText, smartFill } from './resumes.ts';
 import type { ModelSettings } from './settings.ts';
 
 export function modelAi(settings: ModelSettings, log: ServiceLog): AiProvider {

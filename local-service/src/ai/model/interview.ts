@@ -1,17 +1,13 @@
 // The model as interviewer and as reviewer of a finished interview.
 import { z } from 'zod';
-import type {
-  ConversationMessage,
-  InterviewReview,
-  JobRecord,
-  StoredProfile,
-  TranscriptMessage,
-} from '../../../../contract/records.ts';
+import type { ConversationMessage, InterviewReview, JobRecord, TranscriptMessage } from '../../../../contract/records/index.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
-import { AFTER_CLOSING, reviewInterview as reviewWithoutAnswers, type InterviewJob } from '../interview.ts';
-import { clamp } from '../text.ts';
+import type { InterviewJob, ModelInterviewerScript } from '../provider.ts';
+import { AFTER_CLOSING, reviewInterview as reviewWithoutAnswers } from '../rules/interview.ts';
+import { clamp } from '../rules/text.ts';
 import type { ModelClient } from './client.ts';
+import { nonBlank, texts } from './fields.ts';
 import { block, jobData, profileData, systemPrompt, userMessage } from './prompt.ts';
 
 /** Main questions of an interview, the self-introduction included. */
@@ -19,28 +15,13 @@ const QUESTION_LIMIT = 6;
 /** Follow-ups on one question. */
 const FOLLOW_UP_LIMIT = 1;
 
-/** What the model interviewer carries from turn to turn. */
-export interface ModelInterviewerScript {
-  kind: 'model';
-  interview: InterviewJob & { profile: StoredProfile | null };
-  conversation: ConversationMessage[];
-  /** Main questions asked so far. */
-  questions: number;
-  /** Follow-ups asked on the current question. */
-  followUps: number;
-  done: boolean;
-}
-
-export const isModelScript = (script: unknown): script is ModelInterviewerScript =>
-  typeof script === 'object' && script !== null && (script as { kind?: unknown }).kind === 'model';
-
 export function planInterview(interview: InterviewJob): ModelInterviewerScript {
   return { kind: 'model', interview: { ...interview, profile: interview.profile ?? null }, conversation: [], questions: 0, followUps: 0, done: false };
 }
 
 const turnSchema = z.object({
   action: z.enum(['question', 'follow_up', 'close']),
-  message: z.string().refine((text) => text.trim() !== ''),
+  message: nonBlank,
 });
 
 const turnOperation = {
@@ -161,6 +142,5 @@ export async function reviewInterview(
     analysis: answer.dimensions[key].analysis.trim(),
   }));
   const score = clamp(dimensions.reduce((sum, item) => sum + item.score, 0) / dimensions.length);
-  const texts = (list: string[]) => list.map((item) => item.trim()).filter(Boolean).slice(0, 6);
-  return { score, review: { summary: answer.summary.trim(), dimensions, highlights: texts(answer.highlights), improvements: texts(answer.improvements) } };
+  return { score, review: { summary: answer.summary.trim(), dimensions, highlights: texts(answer.highlights, 6), improvements: texts(answer.improvements, 6) } };
 }

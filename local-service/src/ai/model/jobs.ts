@@ -1,10 +1,11 @@
 // JD recognition and breakdown by the model.
 import { z } from 'zod';
-import type { RecognizedJd } from '../../../../contract/records.ts';
+import type { RecognizedJd } from '../../../../contract/records/jobs.ts';
 import { EXPERIENCE_OPTIONS, SALARY_OPTIONS } from '../../../../contract/options.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
-import { normalizeJd, recognizeExperience, recognizeSalary, type JdBreakdown, type JobText } from '../jd.ts';
+import type { JdBreakdown, JobText } from '../provider.ts';
+import { normalizeJd, recognizeExperience, recognizeSalary } from '../rules/jobs.ts';
 import type { ModelClient } from './client.ts';
 import { block, systemPrompt, userMessage } from './prompt.ts';
 

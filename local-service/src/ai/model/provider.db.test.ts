@@ -4,15 +4,7 @@ import os from 'node:os';
 import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type {
-  AnalysisRecord,
-  InterviewRecord,
-  InterviewReply,
-  JobRecord,
-  QuestionRecord,
-  QuotaRecord,
-  TokenUsageReport,
-} from '../../../../contract/records.ts';
+import type { AnalysisRecord, InterviewRecord, InterviewReply, JobRecord, QuestionRecord, QuotaRecord, TokenUsageReport } from '../../../../contract/records/index.ts';
 import type { ServiceLog } from '../../log.ts';
 import { chatReply, errorReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../../../testing/modelServer.ts';
 import { startService, type TestService } from '../../../../testing/service.ts';

@@ -1,27 +1,12 @@
-import type { InterviewReview, JobRecord, ReviewDimension, StoredProfile, TranscriptMessage } from '../../../contract/records.ts';
+import type { InterviewReview, JobRecord, ReviewDimension, TranscriptMessage } from '../../../../contract/records/index.ts';
+import { isModelScript, type InterviewerScript, type InterviewJob, type RuleInterviewerScript } from '../provider.ts';
 import { actionMarks, clamp, clause, containsWord, excerpt, hasNumbers, jdSkills, readable, structureMarks } from './text.ts';
-
-export interface InterviewerScript {
-  plan: string[];
-  /** Index of the planned question last asked; -1 before the opening. */
-  index: number;
-  followedUp: boolean;
-  done: boolean;
-}
-
-export interface InterviewJob {
-  title: string;
-  company: string;
-  job: JobRecord | null;
-  /** The candidate's resume; the model interviewer asks about it. */
-  profile?: StoredProfile | null;
-}
 
 const FOLLOW_UP = '能再具体一点吗？比如当时的背景、你具体负责的部分、采取了哪些做法，以及最后的结果或数据。';
 const CLOSING = '好的，感谢你的回答。今天的模拟面试就到这里，你可以点击“结束面试”生成复盘。';
 export const AFTER_CLOSING = '本次面试的问题已经问完了，请点击“结束面试”生成复盘。';
 
-export function planInterview({ title, company, job }: InterviewJob): InterviewerScript {
+export function planInterview({ title, company, job }: InterviewJob): RuleInterviewerScript {
   const role = title || '目标岗位';
   const plan = [
     `你好，我是今天的面试官，欢迎参加「${role}」${company ? `（${company}）` : ''}的模拟面试。请先做一个两三分钟的自我介绍，重点讲讲和这个岗位相关的经历。`,
@@ -57,7 +42,7 @@ const acknowledge = (answer: string): string => {
  * The interviewer's next message. `answer` is the candidate's newest answer (empty for the
  * opening). Returns the message and the script state after it.
  */
-export function interviewerTurn(script: InterviewerScript, answer: string): { message: string; script: InterviewerScript } {
+export function interviewerTurn(script: RuleInterviewerScript, answer: string): { message: string; script: RuleInterviewerScript } {
   if (script.done) return { message: AFTER_CLOSING, script };
   if (script.index < 0) return { message: script.plan[0], script: { ...script, index: 0, followedUp: false } };
   const isClosingQuestion = script.index === script.plan.length - 1;
@@ -67,6 +52,14 @@ export function interviewerTurn(script: InterviewerScript, answer: string): { me
   if (isClosingQuestion) return { message: CLOSING, script: { ...script, done: true } };
   const index = script.index + 1;
   return { message: `${acknowledge(answer)}${script.plan[index]}`, script: { ...script, index, followedUp: false } };
+}
+
+/** The rule-based interviewer's turn; an interview the model began goes on from the same question. */
+export function ruleBasedTurn(script: InterviewerScript, answer: string): { message: string; script: InterviewerScript } {
+  if (!isModelScript(script)) return interviewerTurn(script, answer);
+  const plan = planInterview(script.interview);
+  const index = Math.min(Math.max(script.questions - 1, -1), plan.plan.length - 1);
+  return interviewerTurn({ ...plan, index, followedUp: script.followUps > 0, done: script.done }, answer);
 }
 
 /** The words a review checks the answers against: the job's skills, or those found in its JD. */

@@ -1,12 +1,6 @@
-import type { JobRecord, QuestionCategory } from '../../../contract/records.ts';
+import type { JobRecord, QuestionCategory } from '../../../../contract/records/index.ts';
+import type { GeneratedQuestion } from '../provider.ts';
 import { clause, excerpt, jdSkills } from './text.ts';
-
-export interface GeneratedQuestion {
-  category: QuestionCategory;
-  importance: number;
-  content: string;
-  answer_guide: string;
-}
 
 const guide = (focus: string, steps: string[]): string =>
   [`**考察点**：${focus}`, '', '**回答思路**：', ...steps.map((step, index) => `${index + 1}. ${step}`)].join('\n');

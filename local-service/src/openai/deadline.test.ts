@@ -2,18 +2,17 @@
 // malformed answer and the interviewer's voice all end with it.
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { InterviewRecord, InterviewReply, JobRecord, QuotaRecord } from '../../../../contract/records.ts';
-import type { ServiceLog } from '../../log.ts';
-import { SAMPLE_JD, wav } from '../../../../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer, type ReceivedRequest, type Reply } from '../../../../testing/modelServer.ts';
-import { startService, type TestService } from '../../../../testing/service.ts';
+import type { InterviewReply, QuotaRecord } from '../../../contract/records/index.ts';
+import type { ServiceLog } from '../log.ts';
+import { startEndpointService, type EndpointService } from '../../../testing/endpointService.ts';
+import { SAMPLE_JD, wav } from '../../../testing/fixtures.ts';
+import { chatReply, type ModelServer, type ReceivedRequest, type Reply } from '../../../testing/modelServer.ts';
+import type { TestService } from '../../../testing/service.ts';
 
 const DEADLINE_MS = 1500;
 /** What a loaded machine may add to the deadline before the answer is read. */
 const SLACK_MS = 1500;
 const KEY = 'sk-deadline-test';
-
-const BREAKDOWN = { city: '上海', ai_description: '前端岗位。', responsibilities: ['开发组件'], requirements: ['熟悉 React'], skills: ['React'] };
 
 /** Settles with the promise, or fails once `ms` have passed. */
 function within<T>(promise: Promise<T>, ms: number): Promise<T> {
@@ -27,31 +26,18 @@ async function timed<T>(work: () => Promise<T>): Promise<{ answer: T; ms: number
 }
 
 describe('the deadline of one AI request', () => {
+  let started: EndpointService;
   let endpoint: ModelServer;
   let service: TestService;
   const lines: string[] = [];
   const log: ServiceLog = { info: (message) => lines.push(message), error: (message) => lines.push(message) };
   let token: string;
-  let job: JobRecord;
 
   beforeAll(async () => {
-    endpoint = await startModelServer();
-    const at = { baseURL: endpoint.baseURL, apiKey: KEY, deadlineMs: DEADLINE_MS };
-    service = await startService(
-      {
-        ai: { ...at, model: 'qurel-chat', jsonMode: 'json_schema' },
-        speech: { recognizer: { ...at, model: 'qurel-asr' }, voice: { ...at, model: 'qurel-tts', voice: 'alloy' } },
-      },
-      { log },
-    );
-    token = await service.signIn('13600000201');
-    endpoint.queue('/chat/completions', chatReply(BREAKDOWN));
-    job = (await service.call<JobRecord>('POST', 'jobs/', { title: '前端工程师', company: '星河科技', jd_text: SAMPLE_JD }, token)).data;
+    started = await startEndpointService({ apiKey: KEY, mobile: '13600000201', log, deadlineMs: DEADLINE_MS });
+    ({ endpoint, service, token } = started);
   });
-  afterAll(async () => {
-    await service.close();
-    await endpoint.close();
-  });
+  afterAll(() => started?.close());
   beforeEach(() => endpoint.reset());
 
   /** Every request the endpoint got has been closed by the service: nothing is left running. */
@@ -83,7 +69,7 @@ describe('the deadline of one AI request', () => {
   });
 
   it('ends a recognition at the deadline', async () => {
-    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'voice' }, token)).data;
+    const interview = await started.voiceInterview();
     endpoint.on('/audio/transcriptions', () => ({ hold: true }));
     const { answer, ms } = await timed(() =>
       service.call('POST', `interviews/${interview.id}/transcribe/`, { audio_base64: wav().toString('base64') }, token),
@@ -95,7 +81,7 @@ describe('the deadline of one AI request', () => {
   });
 
   it("gives the interviewer's voice only what the model left of the deadline: the reply comes in time, unspoken", async () => {
-    const interview = (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'voice' }, token)).data;
+    const interview = await started.voiceInterview();
     endpoint.on('/chat/completions', slowly(1000, chatReply({ action: 'question', message: '你好，请先做个自我介绍。' })));
     endpoint.on('/audio/speech', () => ({ hold: true }));
     const { answer, ms } = await timed(() => service.call<InterviewReply>('POST', `interviews/${interview.id}/reply/`, { answer: '' }, token));

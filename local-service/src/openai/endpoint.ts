@@ -1,7 +1,38 @@
-// What the model, the recogniser and the voice share about an OpenAI-compatible endpoint: its SDK
-// client, the bound of a request's deadline, and why a request failed in the service's own words.
+// What the model, the recogniser and the voice share about an OpenAI-compatible endpoint: the checks
+// of its settings, its SDK client, the bound of a request's deadline, and why a request failed in the
+// service's own words.
 import OpenAI, { APIConnectionError, APIConnectionTimeoutError, APIError } from 'openai';
-import { DeadlinePassed } from '../call.ts';
+import { AI_DEADLINE_MS, DeadlinePassed } from '../ai/call.ts';
+
+/** Refuses a base URL (of the settings named `prefix`) that is not plain http(s) or holds credentials. */
+export function checkBaseUrl(prefix: string, baseURL: string): void {
+  let url: URL;
+  try {
+    url = new URL(baseURL);
+  } catch {
+    throw new Error(`${prefix}_BASE_URL must be an http(s) URL`);
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') {
+    throw new Error(`${prefix}_BASE_URL must be an http(s) URL`);
+  }
+  if (url.username || url.password) {
+    throw new Error(`${prefix}_BASE_URL must not hold credentials; put the key in ${prefix}_API_KEY`);
+  }
+}
+
+/** Deadlines the page's own limit for AI calls (about 150 s) still leaves room for. */
+const DEADLINE_RANGE_MS = { min: 1000, max: 140_000 };
+
+/** The overall deadline of one request's AI work: `LOCAL_SERVICE_AI_TIMEOUT_MS`, shared by every endpoint. */
+export function aiDeadlineFromEnv(env: NodeJS.ProcessEnv): number {
+  const value = (env.LOCAL_SERVICE_AI_TIMEOUT_MS ?? '').trim();
+  if (value === '') return AI_DEADLINE_MS;
+  const ms = Number(value);
+  if (!/^\d+$/.test(value) || ms < DEADLINE_RANGE_MS.min || ms > DEADLINE_RANGE_MS.max) {
+    throw new Error(`LOCAL_SERVICE_AI_TIMEOUT_MS must be milliseconds from ${DEADLINE_RANGE_MS.min} to ${DEADLINE_RANGE_MS.max}, got "${value}"`);
+  }
+  return ms;
+}
 
 /** The SDK's client of an endpoint; it retries 429 and 5xx answers by itself. */
 export function endpointClient(endpoint: { baseURL: string; apiKey: string }, timeout: number): OpenAI {

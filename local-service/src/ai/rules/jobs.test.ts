@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { JobRecord } from '../../../contract/records.ts';
-import { breakDownJd, recognizeExperience, recognizeJd, recognizeSalary } from './jd.ts';
+import type { JobRecord } from '../../../../contract/records/jobs.ts';
+import { breakDownJd, recognizeExperience, recognizeJd, recognizeSalary } from './jobs.ts';
 import { planInterview } from './interview.ts';
 import { generateQuestions } from './questions.ts';
 import { jdSkills } from './text.ts';

@@ -5,14 +5,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { JobRecord, ResumeAnalysisReport, ResumeProfile, ResumeRecord } from '../../../contract/records.ts';
-import { pdfText } from '../files/pdfText.ts';
-import { printToPdf } from '../../../testing/printPdf.ts';
-import { startService } from '../../../testing/service.ts';
+import type { JobRecord, ResumeAnalysisReport, ResumeProfile, ResumeRecord } from '../../../../contract/records/index.ts';
+import { pdfText } from '../../files/pdfText.ts';
+import { printToPdf } from '../../../../testing/printPdf.ts';
+import { startService } from '../../../../testing/service.ts';
 import { matchJob } from './match.ts';
-import { analyzeResume, smartFill } from './resume.ts';
+import { analyzeResume, smartFill } from './resumes.ts';
 
-const folder = fileURLToPath(new URL('../../../testing/resumes/', import.meta.url));
+const folder = fileURLToPath(new URL('../../../../testing/resumes/', import.meta.url));
 
 const entry = (name: string, role: string, start: string, end: string, secondary = '') =>
   expect.objectContaining({ name, role, secondary, start_date: start, end_date: end });

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { ResumeProfile } from '../../../contract/records.ts';
+import type { ResumeProfile } from '../../../../contract/records/resumes.ts';
 import { withIdeographs } from './radicals.ts';
-import { analyzeResume, smartFill } from './resume.ts';
+import { analyzeResume, smartFill } from './resumes.ts';
 
 const dated = (name: string, role: string, start: string, end: string) =>
   expect.objectContaining({ name, role, start_date: start, end_date: end });

@@ -1,18 +1,16 @@
 // An endpoint's error text is never passed on: it may repeat the key in any form. The page and the
 // log get the service's own reason, an HTTP status and the host.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { InterviewRecord, JobRecord } from '../../../../contract/records.ts';
-import type { ServiceLog } from '../../log.ts';
-import { SAMPLE_JD, wav } from '../../../../testing/fixtures.ts';
-import { chatReply, startModelServer, type ModelServer, type Reply } from '../../../../testing/modelServer.ts';
-import { startService, type TestService } from '../../../../testing/service.ts';
+import type { ServiceLog } from '../log.ts';
+import { startEndpointService, type EndpointService } from '../../../testing/endpointService.ts';
+import { SAMPLE_JD, wav } from '../../../testing/fixtures.ts';
+import { chatReply, type ModelServer, type Reply } from '../../../testing/modelServer.ts';
+import type { TestService } from '../../../testing/service.ts';
 
 const KEY = 'sk-Proj-7Hq2LmX9vB4nR8tW';
 /** How endpoints repeat a key back: whole, shortened, lower-cased, in Base64, URL-encoded. */
 const ECHOES = [KEY, `${KEY.slice(0, 7)}...${KEY.slice(-4)}`, KEY.toLowerCase(), Buffer.from(KEY).toString('base64'), encodeURIComponent(`Bearer ${KEY}`)];
 const UPSTREAM_TEXT = `Incorrect API key provided: ${ECHOES.join(' / ')}`;
-
-const BREAKDOWN = { city: '上海', ai_description: '前端岗位。', responsibilities: ['开发组件'], requirements: ['熟悉 React'], skills: ['React'] };
 
 const bodies: Array<[string, (status: number) => Reply]> = [
   ['a JSON error', (status) => ({ status, json: { error: { message: UPSTREAM_TEXT, type: KEY.toLowerCase(), code: ECHOES[3] } } })],
@@ -20,39 +18,24 @@ const bodies: Array<[string, (status: number) => Reply]> = [
 ];
 
 describe('errors of the endpoints', () => {
+  let started: EndpointService;
   let endpoint: ModelServer;
   let service: TestService;
   let host: string;
   const lines: string[] = [];
   const log: ServiceLog = { info: (message) => lines.push(message), error: (message, error) => lines.push(`${message} ${String(error ?? '')}`) };
   let token: string;
-  let job: JobRecord;
 
   beforeAll(async () => {
-    endpoint = await startModelServer();
+    started = await startEndpointService({ apiKey: KEY, mobile: '13600000301', log });
+    ({ endpoint, service, token } = started);
     host = new URL(endpoint.baseURL).host;
-    const at = { baseURL: endpoint.baseURL, apiKey: KEY };
-    service = await startService(
-      {
-        ai: { ...at, model: 'qurel-chat', jsonMode: 'json_schema' },
-        speech: { recognizer: { ...at, model: 'qurel-asr' }, voice: { ...at, model: 'qurel-tts', voice: 'alloy' } },
-      },
-      { log },
-    );
-    token = await service.signIn('13600000301');
-    endpoint.queue('/chat/completions', chatReply(BREAKDOWN));
-    job = (await service.call<JobRecord>('POST', 'jobs/', { title: '前端工程师', company: '星河科技', jd_text: SAMPLE_JD }, token)).data;
   });
-  afterAll(async () => {
-    await service.close();
-    await endpoint.close();
-  });
+  afterAll(() => started?.close());
   beforeEach(() => {
     endpoint.reset();
     lines.length = 0;
   });
-
-  const voiceInterview = async () => (await service.call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'voice' }, token)).data;
 
   interface Case {
     name: string;
@@ -78,7 +61,7 @@ describe('errors of the endpoints', () => {
       name: 'the recogniser',
       path: '/audio/transcriptions',
       status: 403,
-      send: async () => service.call('POST', `interviews/${(await voiceInterview()).id}/transcribe/`, { audio_base64: wav().toString('base64') }, token),
+      send: async () => service.call('POST', `interviews/${(await started.voiceInterview()).id}/transcribe/`, { audio_base64: wav().toString('base64') }, token),
       msg: (at) => `语音识别服务暂时不可用：${at} 返回 HTTP 403（没有访问权限）`,
       logged: (at) => `语音识别失败：${at} 返回 HTTP 403（没有访问权限）`,
     },
@@ -87,7 +70,7 @@ describe('errors of the endpoints', () => {
       path: '/audio/speech',
       status: 400,
       send: async () => {
-        const interview = await voiceInterview();
+        const interview = await started.voiceInterview();
         endpoint.queue('/chat/completions', chatReply({ action: 'question', message: '请先做个自我介绍。' }));
         return service.call('POST', `interviews/${interview.id}/reply/`, { answer: '' }, token);
       },

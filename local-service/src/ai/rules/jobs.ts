@@ -1,19 +1,6 @@
-import type { RecognizedJd } from '../../../contract/records.ts';
+import type { RecognizedJd } from '../../../../contract/records/jobs.ts';
+import type { JdBreakdown, JobText } from '../provider.ts';
 import { clause, excerpt, jdSkills, lines, readable, stripMarker } from './text.ts';
-
-export interface JobText {
-  title: string;
-  company: string;
-  jd_text: string;
-}
-
-export interface JdBreakdown {
-  city: string;
-  ai_description: string;
-  responsibilities: string[];
-  requirements: string[];
-  skills: string[];
-}
 
 const RESPONSIBILITY_HEADS = /^(?:岗位职责|工作职责|职位职责|工作内容|岗位描述|职位描述|职责描述|你将负责|主要职责)[:：]?\s*/;
 const REQUIREMENT_HEADS = /^(?:任职要求|岗位要求|任职资格|职位要求|我们希望你|技能要求|资格要求|招聘要求)[:：]?\s*/;
