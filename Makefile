@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 EXE := $(BUILD)/qurel-interview-assistant
 
-.PHONY: setup build interface host run service test bench clean
+.PHONY: setup build interface host run service lint test bench clean
 
 setup:
 	@scripts/setup.sh
@@ -22,6 +22,9 @@ run: build
 
 service: interface
 	@npx tsx local-service/src/main.ts
+
+lint: setup
+	npx eslint .
 
 test: build
 	@scripts/test.sh

@@ -2,8 +2,8 @@
 # Runs every suite, prints each runner's summary and fails if any suite failed.
 #
 # The browser and desktop suites are timing sensitive, so they run one after the other at normal
-# priority with their output as it comes. The suites that only need CPU (typecheck, the host's unit
-# tests, their sanitizer build) run alongside at low priority, each into its own log, printed in full
+# priority with their output as it comes. The suites that only need CPU (typecheck, lint, the host's
+# unit tests, their sanitizer build) run alongside at low priority, each into its own log, printed in full
 # once the others are done.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -27,12 +27,13 @@ run_shown() {
   run "$@" 2>&1 | tee "$logs/$1.log"
 }
 
-side_keys=(typecheck host host-sanitized)
+side_keys=(typecheck lint host host-sanitized)
 side_suites() {
   # Lowest priority: they take only the time the end-to-end suites leave idle.
   renice -n 19 -p "$BASHPID" > /dev/null
   ionice -c 3 -p "$BASHPID"
   run typecheck "typecheck" npx tsc -p tsconfig.json > "$logs/typecheck.log" 2>&1
+  run lint "lint (eslint)" npx eslint . > "$logs/lint.log" 2>&1
   run host "host (ctest)" ctest --test-dir build/cmake --output-on-failure > "$logs/host.log" 2>&1
   run host-sanitized "host under AddressSanitizer + UBSan (ctest)" scripts/host-sanitized-tests.sh \
     > "$logs/host-sanitized.log" 2>&1
@@ -45,7 +46,7 @@ side_pid=$!
 set +m
 trap 'kill -- -"$side_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT TERM
-echo "==> alongside, logs in $logs: typecheck, host (ctest), host under AddressSanitizer + UBSan (ctest)"
+echo "==> alongside, logs in $logs: typecheck, lint, host (ctest), host under AddressSanitizer + UBSan (ctest)"
 
 run_shown vitest "interface + local service (vitest)" npx vitest run
 run_shown browser "browser end-to-end (playwright)" npx playwright test --config e2e/playwright.config.ts
