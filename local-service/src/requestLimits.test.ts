@@ -1,7 +1,7 @@
 import http from 'node:http';
 import net from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { JSON_DEPTH_LIMIT, nestsDeeperThan } from './http/reader.ts';
+import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../../contract/jsonDepth.ts';
 import { ARRIVAL_LIMITS } from './server.ts';
 import { errorReply, startModelServer, type ModelServer } from '../../testing/modelServer.ts';
 import { startService, type TestService } from '../../testing/service.ts';

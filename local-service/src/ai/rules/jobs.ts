@@ -95,7 +95,7 @@ const recognizeTitle = (text: string): string => {
   if (labelledTitle && labelledTitle.length <= 30) return labelledTitle;
   const first = lines(text)[0] ?? '';
   // A bracket closes within a short distance; the line is cut at its first figure.
-  const cleaned = first.replace(/[（(【\[].{0,60}?[）)】\]]/g, '').replace(/\d[^]*$/, '').trim();
+  const cleaned = first.replace(/[（(【[].{0,60}?[）)】\]]/g, '').replace(/\d[^]*$/, '').trim();
   return cleaned.length >= 2 && cleaned.length <= 20 && !RESPONSIBILITY_HEADS.test(cleaned) ? cleaned : '';
 };
 

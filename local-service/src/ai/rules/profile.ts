@@ -1,5 +1,5 @@
 import type { StoredProfile } from '../../../../contract/records/resumes.ts';
-import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../../http/reader.ts';
+import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../../../../contract/jsonDepth.ts';
 
 const SKIPPED_KEYS = new Set(['avatar', 'id']);
 

@@ -29,7 +29,7 @@ const iso = (year: string, month: string) => `${year}-${month.padStart(2, '0')}-
 const LATIN_TAIL = trailing('A-Za-z&');
 
 const headingOf = (line: string): Section | null =>
-  HEADINGS.get(line.replace(/[【】\[\]：:|｜#*\s]/g, '').replace(LATIN_TAIL, '')) ?? null;
+  HEADINGS.get(line.replace(/[【】[\]：:|｜#*\s]/g, '').replace(LATIN_TAIL, '')) ?? null;
 
 /**
  * Lines of resume text, typed or read from a PDF. pdf.js text holds a page in one line; an item that
