@@ -11,8 +11,10 @@ import type { ServiceConfig } from './config.ts';
 import type { ServiceContext } from './context.ts';
 import { acceptOnlyKnownHosts } from './http/hosts.ts';
 import { answerUnderPagePolicy } from './http/pagePolicy.ts';
+import { meteredAi } from './http/metered.ts';
 import { fail, isFailure, type Failure } from './http/result.ts';
-import { JSON_DEPTH_LIMIT, nestsDeeperThan, TOO_DEEP } from './http/reader.ts';
+import { JSON_DEPTH_LIMIT, nestsDeeperThan } from '../../contract/jsonDepth.ts';
+import { TOO_DEEP } from './http/reader.ts';
 import { checkTokensFirst, sendResult } from './http/routing.ts';
 import { signingSecret, tokenIssuer } from './http/tokens.ts';
 import { accountRoutes } from './routes/account.ts';
@@ -30,7 +32,6 @@ import { endpointRecognizer } from './speech/recognize.ts';
 import { endpointSynthesizer, espeakSynthesizer } from './speech/synthesize.ts';
 import { openDatabase } from './store/database.ts';
 import { createStores } from './store/index.ts';
-import { usageMeter } from './usage.ts';
 import { silentLog, type ServiceLog } from './log.ts';
 
 export const UPLOAD_LIMIT_BYTES = 20 * 1024 * 1024;
@@ -122,15 +123,16 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
     if (closing) reply.header('Connection', 'close');
   });
 
+  const ai = config.ai ? modelAi(config.ai, log) : ruleBasedAi();
   const ctx: ServiceContext = {
     config,
     stores,
     tokens: tokenIssuer(secret, config.tokenLifetimeSeconds),
     log,
-    ai: config.ai ? modelAi(config.ai, log) : ruleBasedAi(),
+    ai,
+    metered: meteredAi(ai, stores, config.ai !== null),
     speech: config.speech.voice ? endpointSynthesizer(config.speech.voice, espeakSynthesizer(), log) : espeakSynthesizer(),
     recognizer: config.speech.recognizer && endpointRecognizer(config.speech.recognizer, log),
-    usage: usageMeter(stores),
     filesDir,
     hashSmsCode: (mobile, code) => createHmac('sha256', secret).update(`sms:${mobile}:${code}`).digest('hex'),
   };

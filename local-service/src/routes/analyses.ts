@@ -3,7 +3,7 @@ import { aiCall } from '../ai/call.ts';
 import { completeness, profileText } from '../ai/rules/profile.ts';
 import { signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader } from '../http/reader.ts';
-import { fail, isFailure, notFound } from '../http/result.ts';
+import { fail, notFound } from '../http/result.ts';
 
 export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
   const { analyses, jobs, resumes, interviews, usage } = ctx.stores;
@@ -20,22 +20,19 @@ export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
       if (!job) return notFound('岗位');
       const profile = (await resumes.current(user.id))?.parsed_data;
       if (!profile || completeness(profile) === 0) return fail(400, '请先完善在线简历，再进行岗位匹配分析');
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const match = await ctx.ai.matchJob(job, profile, call);
-      if (isFailure(match)) return match;
-      const { score, result } = match;
-      return ctx.stores.together(async (tx) => {
-        await ctx.usage.record(tx, user.id, 'job_match', call, `${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result));
-        return tx.analyses.create(user.id, {
-          analysis_type: 'match',
-          job: jobId,
-          score,
-          job_title: job.title,
-          job_company: job.company ?? '',
-          result,
-        });
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'job_match',
+        ask: (ai, call) => ai.matchJob(job, profile, call),
+        keep: ({ score, result }, tx) =>
+          tx.analyses.create(user.id, {
+            analysis_type: 'match',
+            job: jobId,
+            score,
+            job_title: job.title,
+            job_company: job.company ?? '',
+            result,
+          }),
+        usage: ({ result }) => [`${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result)],
       });
     }),
   );

@@ -4,6 +4,7 @@ import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
+import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
 import { checkTake, readWav } from '../speech/wav.ts';
@@ -123,7 +124,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
       if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
 
       const transcript = [...(state.record.transcript ?? [])];
-      let script = state.script as unknown as InterviewerScript;
+      const script = state.script as unknown as InterviewerScript;
       let message: string;
       const last = transcript[transcript.length - 1];
       const call = aiCall(reply);
@@ -132,22 +133,24 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
         message = last.content;
       } else {
         if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
-        const turn = await ctx.ai.interviewerTurn(script, answer, call);
-        if (isFailure(turn)) return turn;
-        script = turn.script;
-        message = turn.message;
-        transcript.push({ role: 'assistant', content: message });
-        // The interview may have been finished, or answered by another reply, while the interviewer
-        // was thinking: then this turn is neither saved nor charged.
-        const saved = await ctx.stores.together(async (tx) => {
-          if (!(await tx.interviews.saveTurn(user.id, Number(state.record.id), state.turns, transcript, script))) return false;
-          await ctx.usage.record(tx, user.id, 'interview_chat', call, answer, message);
-          return true;
+        const turn = await ctx.metered(user.id, call, {
+          source: 'interview_chat',
+          ask: (ai) => ai.interviewerTurn(script, answer, call),
+          // The interview may have been finished, or answered by another reply, while the interviewer
+          // was thinking: then this turn is neither saved nor charged.
+          keep: async (next, tx) => {
+            const said = [...transcript, { role: 'assistant' as const, content: next.message }];
+            return (await tx.interviews.saveTurn(user.id, Number(state.record.id), state.turns, said, next.script)) ? next : uncharged(null);
+          },
+          usage: (next) => [answer, next.message],
         });
-        if (!saved) {
+        if (isFailure(turn)) return turn;
+        if (!turn) {
           const now = await interviews.get(user.id, Number(state.record.id));
           return !now ? missing : now.status === 'completed' ? finished : turnTaken;
         }
+        message = turn.message;
+        transcript.push({ role: 'assistant', content: message });
       }
       const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message, call);
       return { transcript, ...(audio ?? { audio_base64: '' }) };
@@ -168,17 +171,17 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
       const elapsed = await charge(user.id, state);
       const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
       const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
-      const call = aiCall(reply);
-      const outcome = await ctx.ai.reviewInterview(job, transcript, call);
-      if (isFailure(outcome)) return outcome;
-      const { score, review } = outcome;
-      return ctx.stores.together(async (tx) => {
-        const id = Number(state.record.id);
-        // Finished by another request while the review was written: that review stands, and this one is not charged.
-        if (await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review })) {
-          await ctx.usage.record(tx, user.id, 'interview_review', call, transcript.map((message) => message.content).join('\n'), JSON.stringify(review));
-        }
-        return (await tx.interviews.get(user.id, id)) ?? missing;
+      const id = Number(state.record.id);
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'interview_review',
+        ask: (ai, call) => ai.reviewInterview(job, transcript, call),
+        keep: async ({ score, review }, tx) => {
+          const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review });
+          const record = (await tx.interviews.get(user.id, id)) ?? missing;
+          // Finished by another request while the review was written: that review stands, and this one is not charged.
+          return completed ? record : uncharged(record);
+        },
+        usage: ({ review }) => [transcript.map((message) => message.content).join('\n'), JSON.stringify(review)],
       });
     }),
   );

@@ -1,9 +1,10 @@
-import type { FastifyRequest } from 'fastify';
+import type { FastifyReply, FastifyRequest } from 'fastify';
 import { SMART_ANSWER_HISTORY_LIMIT, type JobRecord } from '../../../contract/records/index.ts';
-import { aiCall, type AiCall } from '../ai/call.ts';
+import { aiCall } from '../ai/call.ts';
 import { params, signedIn, type RouteGroup } from '../context.ts';
 import { BodyReader, pathId } from '../http/reader.ts';
 import { isFailure, notFound, type Failure } from '../http/result.ts';
+import type { Stores } from '../store/index.ts';
 import type { JobContent, JobInsights } from '../store/jobs.ts';
 
 export const JD_MAX = 20000;
@@ -42,17 +43,14 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
     return id === null ? null : jobs.get(userId, id);
   };
 
-  /**
-   * The JD's breakdown, checked against the quota first when a model answers it (and charges for
-   * it); the rule-based engine's breakdown is free.
-   */
-  const breakDown = async (userId: number, content: JobContent, call: AiCall): Promise<JobInsights | Failure> => {
-    if (ctx.config.ai) {
-      const exhausted = await ctx.usage.check(userId);
-      if (exhausted) return exhausted;
-    }
-    return ctx.ai.breakDownJd(content, call);
-  };
+  /** Breaks the JD down and stores the job with it; the rule-based engine's breakdown is free. */
+  const brokenDown = <R>(userId: number, content: JobContent, reply: FastifyReply, store: (breakdown: JobInsights, tx: Stores) => Promise<R>) =>
+    ctx.metered(userId, aiCall(reply), {
+      source: 'jd_organize',
+      ask: (ai, call) => ai.breakDownJd(content, call),
+      keep: store,
+      usage: 'reported',
+    });
 
   app.get('/jobs/', signedIn(ctx, (_request, user) => jobs.list(user.id)));
 
@@ -64,13 +62,7 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
       const reader = new BodyReader(request.body);
       const source = reader.text('source', { label: '来源', max: 20, trim: true }) || 'paste';
       if (reader.failure) return reader.failure;
-      const call = aiCall(reply);
-      const breakdown = await breakDown(user.id, content, call);
-      if (isFailure(breakdown)) return breakdown;
-      return ctx.stores.together(async (tx) => {
-        await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
-        return tx.jobs.create(user.id, content, source, breakdown);
-      });
+      return brokenDown(user.id, content, reply, (breakdown, tx) => tx.jobs.create(user.id, content, source, breakdown));
     }),
   );
 
@@ -85,13 +77,7 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
     if (BREAKDOWN_SOURCES.every((key) => content[key] === (current[key] ?? ''))) {
       return (await jobs.update(user.id, Number(current.id), content, storedBreakdown(current))) ?? missing;
     }
-    const call = aiCall(reply);
-    const breakdown = await breakDown(user.id, content, call);
-    if (isFailure(breakdown)) return breakdown;
-    return ctx.stores.together(async (tx) => {
-      await ctx.usage.recordReported(tx, user.id, 'jd_organize', call);
-      return (await tx.jobs.update(user.id, Number(current.id), content, breakdown)) ?? missing;
-    });
+    return brokenDown(user.id, content, reply, async (breakdown, tx) => (await tx.jobs.update(user.id, Number(current.id), content, breakdown)) ?? missing);
   });
   app.patch('/jobs/:id/', update);
   app.put('/jobs/:id/', update);
@@ -110,13 +96,11 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '岗位 JD', max: JD_MAX, required: '请先粘贴岗位 JD' });
       if (reader.failure) return reader.failure;
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const recognized = await ctx.ai.recognizeJd(text, call);
-      if (isFailure(recognized)) return recognized;
-      await ctx.usage.record(ctx.stores, user.id, 'jd_organize', call, text, JSON.stringify(recognized));
-      return recognized;
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'jd_organize',
+        ask: (ai, call) => ai.recognizeJd(text, call),
+        usage: (recognized) => [text, JSON.stringify(recognized)],
+      });
     }),
   );
 
@@ -133,14 +117,15 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
         .filter((item): item is { role: string; content: string } =>
           typeof item === 'object' && item !== null && typeof (item as { content?: unknown }).content === 'string')
         .map((item) => ({ role: item.role === 'assistant' ? 'assistant' as const : 'user' as const, content: item.content.slice(0, 10000) }));
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
-      const call = aiCall(reply);
-      const answer = await ctx.ai.smartAnswer({ job, profile, question, history: turns }, call);
-      if (isFailure(answer)) return answer;
-      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, `${question}\n${turns.map((turn) => turn.content).join('\n')}`, answer);
-      return { answer };
+      const answer = await ctx.metered(user.id, aiCall(reply), {
+        source: 'smart_answer',
+        ask: async (ai, call) => {
+          const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
+          return ai.smartAnswer({ job, profile, question, history: turns }, call);
+        },
+        usage: (text) => [`${question}\n${turns.map((turn) => turn.content).join('\n')}`, text],
+      });
+      return isFailure(answer) ? answer : { answer };
     }),
   );
 };

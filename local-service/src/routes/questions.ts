@@ -51,15 +51,11 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
       if (reader.failure) return reader.failure;
       const job = await jobs.get(user.id, jobId);
       if (!job) return notFound('岗位');
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const generated = await ctx.ai.generateQuestions(job, category, count, await questions.contentsForJob(user.id, jobId), call);
-      if (isFailure(generated)) return generated;
-      return ctx.stores.together(async (tx) => {
-        const created = await tx.questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId })));
-        await ctx.usage.record(tx, user.id, 'question_generate', call, job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n'));
-        return created;
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'question_generate',
+        ask: async (ai, call) => ai.generateQuestions(job, category, count, await questions.contentsForJob(user.id, jobId), call),
+        keep: (generated, tx) => tx.questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId }))),
+        usage: (_generated, created) => [job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n')],
       });
     }),
   );
@@ -83,14 +79,15 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
     signedIn(ctx, async (request, user, reply) => {
       const question = await owned(request, user.id);
       if (!question) return missing;
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const profile = (await resumes.current(user.id))?.parsed_data ?? null;
-      const answer = await ctx.ai.modelAnswer(question, await jobOf(user.id, question), profile, call);
-      if (isFailure(answer)) return answer;
-      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, question.content, answer);
-      return { answer };
+      const answer = await ctx.metered(user.id, aiCall(reply), {
+        source: 'smart_answer',
+        ask: async (ai, call) => {
+          const profile = (await resumes.current(user.id))?.parsed_data ?? null;
+          return ai.modelAnswer(question, await jobOf(user.id, question), profile, call);
+        },
+        usage: (text) => [question.content, text],
+      });
+      return isFailure(answer) ? answer : { answer };
     }),
   );
 
@@ -102,13 +99,11 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
       const reader = new BodyReader(request.body);
       const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
       if (reader.failure) return reader.failure;
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const analysis = await ctx.ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call);
-      if (isFailure(analysis)) return analysis;
-      await ctx.usage.record(ctx.stores, user.id, 'smart_answer', call, `${question.content}\n${answer}`, JSON.stringify(analysis));
-      return analysis;
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'smart_answer',
+        ask: async (ai, call) => ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call),
+        usage: (analysis) => [`${question.content}\n${answer}`, JSON.stringify(analysis)],
+      });
     }),
   );
 

@@ -124,14 +124,14 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
       const text = reader.text('text', { label: '简历文字', max: TEXT_LIMIT, required: '请提供简历文字' });
       if (reader.failure) return reader.failure;
       if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const filled = await ctx.ai.smartFill(text, user.record.mobile ?? '', call);
-      if (isFailure(filled)) return filled;
-      const profile = foundInText(filled, text);
-      await ctx.usage.record(ctx.stores, user.id, 'resume_analysis', call, text, profileText(profile));
-      return profile;
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'resume_analysis',
+        ask: async (ai, call) => {
+          const filled = await ai.smartFill(text, user.record.mobile ?? '', call);
+          return isFailure(filled) ? filled : foundInText(filled, text);
+        },
+        usage: (profile) => [text, profileText(profile)],
+      });
     }),
   );
 
@@ -166,18 +166,18 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
       const reader = new BodyReader(request.body);
       const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
       if (reader.failure) return reader.failure;
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const report = await ctx.ai.analyzeResume(text, call);
-      if (isFailure(report)) return report;
-      const stored = profileOfText(text);
-      const readable = stored ? profileText(stored) : text;
-      await ctx.stores.together(async (tx) => {
-        await ctx.usage.record(tx, user.id, 'resume_analysis', call, readable, JSON.stringify(report));
-        await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+      return ctx.metered(user.id, aiCall(reply), {
+        source: 'resume_analysis',
+        ask: (ai, call) => ai.analyzeResume(text, call),
+        keep: async (report, tx) => {
+          await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+          return report;
+        },
+        usage: (report) => {
+          const stored = profileOfText(text);
+          return [stored ? profileText(stored) : text, JSON.stringify(report)];
+        },
       });
-      return report;
     }),
   );
 
@@ -192,12 +192,12 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
       const content = typeof first?.content === 'string' ? first.content : '';
       if (content.trim() === '') return fail(400, '请先填写需要优化的内容');
       if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
-      const exhausted = await ctx.usage.check(user.id);
-      if (exhausted) return exhausted;
-      const call = aiCall(reply);
-      const rewritten = await ctx.ai.optimizeText(content, call);
+      const rewritten = await ctx.metered(user.id, aiCall(reply), {
+        source: 'resume_optimize',
+        ask: (ai, call) => ai.optimizeText(content, call),
+        usage: (text) => [content, text],
+      });
       if (isFailure(rewritten)) return rewritten;
-      await ctx.usage.record(ctx.stores, user.id, 'resume_optimize', call, content, rewritten);
       return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
     }),
   );
