@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/export_review.h"
 #include "core/permissions.h"
 
 namespace qurel::bridge {
@@ -20,6 +21,12 @@ std::string invalid_argument(std::string_view command, std::string_view argument
 }
 }  // namespace texts
 
+const std::string* string_arg(const Json& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_string()) return nullptr;
+    return it->get_ptr<const std::string*>();
+}
+
 namespace {
 
 constexpr const char* kDownloadCommand = "download_remote_file";
@@ -28,12 +35,6 @@ constexpr const char* kCloseRequestedEvent = "window.close_requested";
 using R = Result<Json>;
 
 R ok(Json value = nullptr) { return R::ok(std::move(value)); }
-
-const std::string* string_arg(const Json& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end() || !it->is_string()) return nullptr;
-    return it->get_ptr<const std::string*>();
-}
 
 bool is_openable(const std::string& url) {
     for (std::string_view prefix : {"http://", "https://", "mailto:", "tel:"})
@@ -121,7 +122,7 @@ void Router::run_shell_operation(std::string_view window_label, const std::strin
         return port_.ask_confirm(title, *text, [reply = std::move(reply)](bool yes) { reply(ok(yes)); });
     }
 
-    if (op == "export_review") return export_review(args, std::move(reply));
+    if (op == "export_review") return commands::export_review(port_, args, std::move(reply));
 
     if (op == "opener.open_url") {
         const auto* url = string_arg(args, "url");
@@ -134,40 +135,6 @@ void Router::run_shell_operation(std::string_view window_label, const std::strin
     }
 
     reply(R::fail(texts::not_supported(op)));
-}
-
-// The page hands over the file's name and, for Markdown, its text; where the file goes is only ever what
-// the user chose in the save dialog. A cancelled dialog answers {saved: false}.
-void Router::export_review(const Json& args, Reply reply) {
-    constexpr const char* op = "export_review";
-    const auto* format_text = string_arg(args, "format");
-    export_file::Format format;
-    if (!format_text || !export_file::parse_format(*format_text, format))
-        return reply(R::fail(texts::invalid_argument(op, "format", "\"pdf\" or \"markdown\"")));
-    const auto* name = string_arg(args, "file_name");
-    if (!name) return reply(R::fail(texts::invalid_argument(op, "file_name", "a string")));
-    auto cleaned = export_file::clean_name(*name, format);
-    if (!cleaned) return reply(R::fail(cleaned.error()));
-    std::string markdown;
-    if (format == export_file::Format::markdown) {
-        const auto* content = string_arg(args, "content");
-        if (!content) return reply(R::fail(texts::invalid_argument(op, "content", "a string")));
-        markdown = *content;
-    }
-    port_.choose_save_path(
-        cleaned.value(), format,
-        [this, format, markdown = std::move(markdown), reply = std::move(reply)](std::optional<std::string> path) {
-            if (!path) return reply(ok(Json{{"saved", false}}));
-            const auto saved = [path = *path](const Result<bool>& written) {
-                return written ? ok(Json{{"saved", true}, {"path", path}}) : R::fail(written.error());
-            };
-            if (format == export_file::Format::markdown) return reply(saved(export_file::write_text(*path, markdown)));
-            // Printed beside the chosen file first, so a failed print never leaves an old file half replaced.
-            auto temp = export_file::temp_name_beside(*path);
-            port_.print_to_pdf(temp, [reply, saved, temp, path = *path](Result<bool> written) {
-                reply(saved(export_file::put_in_place(written, temp, path)));
-            });
-        });
 }
 
 Result<Json> Router::query_window(const std::string& op, std::string_view window_label) const {

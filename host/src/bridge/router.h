@@ -35,6 +35,9 @@ inline constexpr const char* kMalformedMessage = "invalid bridge message";
 inline constexpr const char* kMessageTooLarge = "bridge message too large";
 }  // namespace texts
 
+// A call's argument when it is a string, else null.
+const std::string* string_arg(const Json& args, const char* key);
+
 // Turns one message from the page into exactly one answer: a result or a refusal text.
 class Router {
 public:
@@ -46,7 +49,6 @@ public:
 private:
     void run_shell_operation(std::string_view window_label, const std::string& operation, const Json& args,
                              Reply reply);
-    void export_review(const Json& args, Reply reply);
     Result<Json> query_window(const std::string& operation, std::string_view window_label) const;
 
     WindowPort& port_;
