@@ -70,7 +70,7 @@ export type Wait = 'plain' | 'long';
 
 /** A multipart form with the named fields; built by the page, read by the service as an upload. */
 export interface MultipartForm<Fields extends string> {
-  readonly [multipartFields]?: Fields;
+  readonly [multipartFields]?: (fields: Fields) => Fields;
 }
 declare const multipartFields: unique symbol;
 

@@ -62,13 +62,16 @@ export interface SmartFillBody {
   text: string;
 }
 
+/** The editor sends a whole profile; smart-fill's answer goes back as it came. */
+export type SentProfile = ResumeProfile | StoredProfile;
+
 export interface UpdateProfileBody {
-  parsed_data: StoredProfile;
+  parsed_data: SentProfile;
   parsed_text?: string;
 }
 
 export interface CreateOnlineResumeBody {
-  parsed_data: StoredProfile;
+  parsed_data: SentProfile;
 }
 
 export interface AnalyzeResumeTextBody {

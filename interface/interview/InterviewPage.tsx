@@ -5,7 +5,7 @@ import type { PageProps } from '../shell/pageTypes';
 import { InterviewController, type InterviewDeps } from './controller';
 import { EndDialog, QuotaDialog } from './dialogs';
 import { InterviewRoom } from './InterviewRoom';
-import type { InterviewMedia } from './media';
+import type { InterviewMedia } from './mediaKit';
 import { platformScreen } from './screen';
 import { SetupView } from './SetupView';
 import './interview.css';

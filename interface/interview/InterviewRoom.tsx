@@ -2,7 +2,7 @@ import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { Bot, Eye, EyeOff, Maximize2, Minimize2, SendHorizontal } from 'lucide-react';
 import { clockText } from './clock';
 import { Conversation } from './Conversation';
-import type { InterviewMedia, InterviewPartProps } from './media';
+import type { InterviewMedia, InterviewPartProps } from './mediaKit';
 import { modeInfo } from './modes';
 import { canSend } from './state';
 

@@ -1,7 +1,7 @@
 import { AudioLines, Keyboard, Video } from 'lucide-react';
 import type { JobRecord } from '../../contract/records/jobs';
 import { SectionHeader } from '../shell/widgets';
-import type { InterviewMedia, InterviewPartProps } from './media';
+import type { InterviewMedia, InterviewPartProps } from './mediaKit';
 import { MODES, isSpoken, preparationLines, type InterviewMode } from './modes';
 import { canStart } from './state';
 

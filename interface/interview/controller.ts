@@ -1,4 +1,4 @@
-import { authorization, del, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, onAppEvent, post, QUOTA_UPDATED, request, SessionStore } from '../service';
+import { api, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, onAppEvent, QUOTA_UPDATED, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../contract/records';
 import type { PageId } from '../shell/pageTypes';
 import { effectiveSelection } from '../jobs/selectedJob';
@@ -41,8 +41,7 @@ const stopStream = (stream: MediaStream | null) => stream?.getTracks().forEach((
 function discard(record: InterviewRecord, token: string): void {
   const now = SessionStore.token();
   if (now !== '' && now !== token) return;
-  const headers = { Authorization: authorization(token) };
-  void request(`interviews/${encodeURIComponent(String(record.id))}/`, { method: 'DELETE', headers }, false).catch(() => undefined);
+  void api('DELETE interviews/:id/', { params: { id: record.id }, token }).catch(() => undefined);
 }
 
 /**
@@ -146,7 +145,7 @@ export class InterviewController {
     const token = SessionStore.token();
     let record: InterviewRecord;
     try {
-      record = await post<InterviewRecord>('interviews/', { job: selectedJob, interview_type: mode });
+      record = await api('POST interviews/', { body: { job: selectedJob, interview_type: mode } });
     } catch (error) {
       if (!this.left) this.deps.fail(failureText(error));
       this.set({ busy: false });
@@ -210,8 +209,8 @@ export class InterviewController {
   private async askService(record: InterviewRecord, answer: string, elapsed: number, signal: AbortSignal): Promise<void> {
     let reply: InterviewReply;
     try {
-      reply = await request<InterviewReply>(`interviews/${encodeURIComponent(String(record.id))}/reply/`, {
-        method: 'POST',
+      reply = await api('POST interviews/:id/reply/', {
+        params: { id: record.id },
         body: { answer, planned_minutes: PLANNED_MINUTES, elapsed_seconds: elapsed, answer_detail: ANSWER_DETAIL },
         signal,
       });
@@ -280,7 +279,7 @@ export class InterviewController {
     this.dropTurn();
     this.set({ busy: true, ending: true });
     try {
-      await post(`interviews/${encodeURIComponent(String(active.id))}/finish/`, { transcript: this.state.conversation, duration_seconds: this.state.elapsed });
+      await api('POST interviews/:id/finish/', { params: { id: active.id }, body: { transcript: this.state.conversation, duration_seconds: this.state.elapsed } });
       if (this.left) return;
       await this.reset();
       await this.deps.reload();
@@ -298,7 +297,7 @@ export class InterviewController {
     this.dropTurn();
     this.set({ busy: true, ending: true });
     try {
-      await del(`interviews/${encodeURIComponent(String(active.id))}/`);
+      await api('DELETE interviews/:id/', { params: { id: active.id } });
       forgetInterview(active.id);
       if (this.left) return;
       await this.reset();

@@ -1,6 +1,6 @@
 import { FullBenefitsCentre } from '../account/benefits';
 import { Modal } from '../shell/widgets';
-import type { InterviewPartProps } from './media';
+import type { InterviewPartProps } from './mediaKit';
 import { QUOTA_DIALOG_TEXT, QUOTA_DIALOG_TITLE } from './quota';
 
 export function EndDialog({ controller, state }: InterviewPartProps) {

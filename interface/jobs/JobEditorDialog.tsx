@@ -2,8 +2,8 @@ import { useId, useState, type FormEvent } from 'react';
 import { Sparkles } from 'lucide-react';
 import { Modal, SelectField, TextField } from '../shell/widgets';
 import { showMessage } from '../platform';
-import { failureText, patch, post } from '../service';
-import type { JobRecord, RecognizedJd } from '../../contract/records/jobs';
+import { api, failureText } from '../service';
+import type { JobRecord } from '../../contract/records/jobs';
 import {
   emptyJobForm,
   hasErrors,
@@ -38,8 +38,8 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
     if (hasErrors(found)) return;
     setBusy(true);
     try {
-      if (job) await patch(`jobs/${job.id}/`, { ...form });
-      else await post('jobs/', { ...form, source: 'paste' });
+      if (job) await api('PATCH jobs/:id/', { params: { id: job.id }, body: { ...form } });
+      else await api('POST jobs/', { body: { ...form, source: 'paste' } });
       onClose();
       onSaved();
     } catch (error) {
@@ -56,7 +56,7 @@ export function JobEditorDialog({ job, onSaved, onClose }: JobEditorDialogProps)
     }
     setBusy(true);
     try {
-      const answer = await post<RecognizedJd | null>('jobs/recognize-jd/', { text: form.jd_text });
+      const answer = await api('POST jobs/recognize-jd/', { body: { text: form.jd_text } });
       setForm((current) => mergeRecognition(current, answer));
       setErrors({});
     } catch (error) {

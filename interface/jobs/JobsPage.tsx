@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { BriefcaseBusiness, Plus, Trash2 } from 'lucide-react';
 import { EmptyState, SectionHeader } from '../shell/widgets';
 import { askConfirm } from '../platform';
-import { del, failureText } from '../service';
+import { api, failureText } from '../service';
 import type { JobRecord } from '../../contract/records/jobs';
 import type { PageProps } from '../shell/pageTypes';
 import { deleteQuestion } from './form';
@@ -30,7 +30,7 @@ export function JobsPage({ jobs, reload, fail, go }: PageProps) {
   async function remove(job: JobRecord) {
     if (!(await askConfirm(deleteQuestion(job)))) return;
     try {
-      await del(`jobs/${job.id}/`);
+      await api('DELETE jobs/:id/', { params: { id: job.id } });
       await reload();
     } catch (error) {
       fail(failureText(error));

@@ -1,4 +1,5 @@
 import { AUTH_EXPIRED, emitAppEvent } from './events';
+import { ENDPOINTS, methodOf, pathOf, type AnswerOf, type BodyOf, type EndpointKey, type MultipartForm, type ParamsOf } from '../../contract/endpoints';
 import type { LoginAnswer } from '../../contract/records/account';
 import { serviceBaseUrl } from './config';
 import { SessionStore, tokenIsValid } from './session';
@@ -208,13 +209,52 @@ export function del<T = unknown>(path: string): Promise<T> {
   return request<T>(path, { method: 'DELETE' });
 }
 
+// The page's calls go through `api`, typed by the endpoint map: a call names its endpoint, and its path
+// parameters, body and answer follow from it, so a wrong path, method or body does not compile.
+type ParamsOption<K extends EndpointKey> = [keyof ParamsOf<K>] extends [never] ? { params?: undefined } : { params: ParamsOf<K> };
+type BodyOption<K extends EndpointKey> = [BodyOf<K>] extends [undefined] ? { body?: undefined } : { body: BodyOf<K> };
+
+export type CallOptions<K extends EndpointKey> = ParamsOption<K> &
+  BodyOption<K> & {
+    /** Drops the call: it ends at once with the signal's reason, and its answer is never read. */
+    signal?: AbortSignal;
+    /** Signs the call with this token instead of the current sign-in, whether or not one is stored. */
+    token?: string;
+  };
+
+type OptionsArgument<K extends EndpointKey> = object extends CallOptions<K> ? [options?: CallOptions<K>] : [options: CallOptions<K>];
+
+interface LooseOptions {
+  params?: Record<string, string | number>;
+  body?: unknown;
+  signal?: AbortSignal;
+  token?: string;
+}
+
+/** Sends one call of the endpoint map; time limit, sign-in and failure texts are the request layer's. */
+export function api<K extends EndpointKey>(key: K, ...[options]: OptionsArgument<K>): Promise<AnswerOf<K>> {
+  const { params, body, signal, token } = (options ?? {}) as LooseOptions;
+  const path = pathOf(key, (params ?? {}) as ParamsOf<K>);
+  if (token !== undefined) {
+    return request<AnswerOf<K>>(path, { method: methodOf(key), body, signal, headers: { Authorization: authorization(token) } }, false);
+  }
+  return request<AnswerOf<K>>(path, { method: methodOf(key), body, signal }, !ENDPOINTS[key].open);
+}
+
+/** A multipart form of the named fields; a file keeps its own name. */
+export function multipartForm<Fields extends string>(fields: Record<Fields, string | Blob>): MultipartForm<Fields> {
+  const form = new FormData();
+  for (const [name, value] of Object.entries<string | Blob>(fields)) form.append(name, value);
+  return form as unknown as MultipartForm<Fields>;
+}
+
 export async function sendSmsCode(mobile: string): Promise<void> {
-  await post('send_phone_sms_code/', { mobile }, false);
+  await api('POST send_phone_sms_code/', { body: { mobile } });
 }
 
 /** Signs in; the answer is stored before it is returned, nothing is stored on failure. */
 export async function phoneLogin(mobile: string, smsCode: string): Promise<LoginAnswer> {
-  const answer = await post<LoginAnswer>('phone_login/', { mobile, sms_code: smsCode }, false);
+  const answer = await api('POST phone_login/', { body: { mobile, sms_code: smsCode } });
   SessionStore.save(isObject(answer) ? answer : {});
   return answer;
 }

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { emitAppEvent, failureText, get, onAppEvent, post, QUOTA_UPDATED } from '../../service';
+import { api, emitAppEvent, failureText, onAppEvent, QUOTA_UPDATED } from '../../service';
 import type { PaymentOrder, ProductRecord, QuotaRecord } from '../../../contract/records/account';
 import { showMessage } from '../../platform';
 import { ordersFromAnswer } from './orders';
@@ -29,19 +29,19 @@ export function useBenefits() {
   // Each part is taken on its own; a failed part stays as it was and nothing is shown.
   const load = useCallback(async () => {
     await Promise.all([
-      get<unknown>('payments/products/').then(
+      api('GET payments/products/').then(
         (answer) => {
-          if (shown.current && Array.isArray(answer)) setProducts(answer as ProductRecord[]);
+          if (shown.current && Array.isArray(answer)) setProducts(answer);
         },
         () => undefined,
       ),
-      get<QuotaRecord>('quota/').then(
+      api('GET quota/').then(
         (answer) => {
           if (shown.current) setQuota(answer ?? {});
         },
         () => undefined,
       ),
-      get<unknown>('payments/').then(
+      api('GET payments/').then(
         (answer) => {
           if (shown.current) setOrders(ordersFromAnswer(answer));
         },
@@ -53,7 +53,7 @@ export function useBenefits() {
   const poller = useRef<OrderPoller | null>(null);
   if (poller.current === null) {
     poller.current = new OrderPoller({
-      fetchOrder: (id) => get<PaymentOrder>(`payments/${encodeURIComponent(id)}/`),
+      fetchOrder: (id) => api('GET payments/:id/', { params: { id } }),
       onOrder: (next) => setOrder(next),
       onPaid: () => {
         void load().then(() => emitAppEvent(QUOTA_UPDATED));
@@ -82,7 +82,7 @@ export function useBenefits() {
       try {
         let created: PaymentOrder;
         try {
-          created = await post<PaymentOrder>('payments/create/', { product_id: product.id });
+          created = await api('POST payments/create/', { body: { product_id: product.id } });
         } catch (error) {
           await showMessage(failureText(error));
           return;

@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { Bell, ChevronRight, Trash2, X } from 'lucide-react';
-import { del, failureText, get } from '../../service';
+import { api, failureText } from '../../service';
 import type { NoticeRecord } from '../../../contract/records/account';
 import { showMessage } from '../../platform';
 import { EmptyState, formatDateTime } from '../../shell/widgets';
@@ -12,7 +12,6 @@ interface NoticeCentreProps {
   reload: () => Promise<void>;
 }
 
-const noticePath = (id: NoticeRecord['id']) => `notices/${encodeURIComponent(String(id))}/`;
 const stampOf = (notice: NoticeRecord) => formatDateTime(notice.publish_at || notice.create_datetime);
 
 export function unreadCount(notices: NoticeRecord[]): number {
@@ -29,7 +28,7 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
     if (opening.current) return;
     opening.current = true;
     try {
-      const detail = await get<NoticeRecord>(noticePath(notice.id));
+      const detail = await api('GET notices/:id/', { params: { id: notice.id } });
       setShown(detail && typeof detail === 'object' ? detail : notice);
     } catch (failure) {
       await showMessage(failureText(failure));
@@ -43,7 +42,7 @@ export function NoticeCentre({ notices, onClose, reload }: NoticeCentreProps) {
   async function remove(notice: NoticeRecord) {
     setDeleting(true);
     try {
-      await del(noticePath(notice.id));
+      await api('DELETE notices/:id/', { params: { id: notice.id } });
     } catch (failure) {
       setDeleting(false);
       await showMessage(failureText(failure));

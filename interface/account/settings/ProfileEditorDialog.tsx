@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { showMessage } from '../../platform';
-import { failureText, post, SessionStore } from '../../service';
+import { api, failureText, SessionStore } from '../../service';
 import type { UserRecord } from '../../../contract/records/account';
 import { Modal } from '../../shell/widgets';
 import { profileBody, profileSavable, type ProfileForm } from './forms';
@@ -27,7 +27,7 @@ export function ProfileEditorDialog({ mobile, form, onChange, onSaved, onClose }
   const save = async () => {
     setSaving(true);
     try {
-      const answer = await post<UserRecord | null>('update_wxuser_info/', profileBody(form));
+      const answer = await api('POST update_wxuser_info/', { body: profileBody(form) });
       const changes = answer !== null && typeof answer === 'object' ? answer : {};
       SessionStore.updateUser(changes);
       onSaved(changes);

@@ -2,12 +2,11 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { Bell, ChevronRight, FileText, Sparkles, Trash2 } from 'lucide-react';
 import { askConfirm, showMessage } from '../../platform';
 import {
+  api,
   AUTH_EXPIRED,
   emitAppEvent,
   failureText,
-  get,
   onAppEvent,
-  post,
   QUOTA_UPDATED,
   readPreference,
   SessionStore,
@@ -51,7 +50,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
   useEffect(() => {
     let shown = true;
     const refresh = () =>
-      void get<QuotaRecord>('quota/').then(
+      void api('GET quota/').then(
         (answer) => shown && setQuota(answer ?? null),
         () => undefined,
       );
@@ -75,7 +74,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
     }
     setSending(true);
     try {
-      await post('feedbacks/', { category: 'suggestion', content: feedback });
+      await api('POST feedbacks/', { body: { category: 'suggestion', content: feedback } });
       setFeedback('');
       await showMessage('反馈已提交，管理员回复将通过通知送达');
       await reload();
@@ -88,7 +87,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
 
   const openAgreement = async (id: AgreementId) => {
     try {
-      const agreement = await get<Partial<AgreementRecord> | null>(`agreements/${id}/`, false);
+      const agreement = await api('GET agreements/:id/', { params: { id } });
       const text = (value: unknown) => (typeof value === 'string' ? value : '');
       setDialog({ agreement: { title: text(agreement?.title), content: text(agreement?.content) } });
     } catch (error) {
@@ -99,7 +98,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
   const deleteAccount = async () => {
     if (!(await askConfirm('注销后账号及相关数据将被删除，确定继续吗？'))) return;
     try {
-      await post('delete_account/', { confirmation: 'DELETE' });
+      await api('POST delete_account/', { body: { confirmation: 'DELETE' } });
     } catch (error) {
       await showMessage(failureText(error));
       return;

@@ -1,5 +1,5 @@
-import { get } from '../../service';
-import type { AnalysisRecord, InterviewRecord, QuestionRecord, QuotaRecord, TokenUsageReport } from '../../../contract/records';
+import { api } from '../../service';
+import type { QuotaRecord } from '../../../contract/records/account';
 import { readReport, substituteReport, type UsageReport } from './report';
 
 export interface LoadedUsage {
@@ -9,7 +9,7 @@ export interface LoadedUsage {
 
 /** The quota, or null when it cannot be had (the tiles then read zeros). */
 export function loadQuota(): Promise<QuotaRecord | null> {
-  return get<QuotaRecord>('quota/').then(
+  return api('GET quota/').then(
     (quota) => quota ?? null,
     () => null,
   );
@@ -21,13 +21,13 @@ export function loadQuota(): Promise<QuotaRecord | null> {
  */
 export async function loadUsage(): Promise<LoadedUsage | null> {
   try {
-    return { report: readReport(await get<TokenUsageReport>('analyses/token-usage/')), substitute: false };
+    return { report: readReport(await api('GET analyses/token-usage/')), substitute: false };
   } catch {
     try {
       const [analyses, interviews, questions] = await Promise.all([
-        get<AnalysisRecord[]>('analyses/'),
-        get<InterviewRecord[]>('interviews/'),
-        get<QuestionRecord[]>('questions/'),
+        api('GET analyses/'),
+        api('GET interviews/'),
+        api('GET questions/'),
       ]);
       return { report: substituteReport(asList(analyses), asList(interviews), asList(questions)), substitute: true };
     } catch {

@@ -1,4 +1,4 @@
-import { countFillers, spokenUnits } from './text';
+import { countFillers, spokenUnits } from './spokenText';
 import type { VoiceActivity } from './voiceActivity';
 
 /** The figures of one take, as kept on this machine; its recognised text is known only by its key. */

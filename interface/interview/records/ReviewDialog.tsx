@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { ChevronDown, Trash2 } from 'lucide-react';
 import { askConfirm } from '../../platform';
-import { del, failureText } from '../../service';
+import { api, failureText } from '../../service';
 import type { InterviewRecord } from '../../../contract/records/interviews';
 import { BulletList, DetailSection, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
 import { DeliverySection, forgetInterview } from '../delivery';
@@ -24,7 +24,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
     if (!(await askConfirm('确定删除该记录吗？'))) return;
     setDeleting(true);
     try {
-      await del(`interviews/${encodeURIComponent(String(record.id))}/`);
+      await api('DELETE interviews/:id/', { params: { id: record.id } });
     } catch (error) {
       fail(failureText(error));
       setDeleting(false);

@@ -1,6 +1,6 @@
 import { readPreference } from '../../service';
 import type { InterviewReply } from '../../../contract/records/interviews';
-import { browserMedia, resumeWithin } from '../voice/media';
+import { browserMedia, resumeWithin } from '../voice/mediaDevices';
 
 export const SPEECH_GAIN = 1.75;
 export const DEFAULT_MIME = 'audio/mpeg';

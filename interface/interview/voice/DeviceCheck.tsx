@@ -1,9 +1,9 @@
 import { useEffect, useRef } from 'react';
 import { Camera, ShieldCheck } from 'lucide-react';
 import { Modal } from '../../shell/widgets';
-import type { InterviewPartProps } from '../media';
+import type { InterviewPartProps } from '../mediaKit';
 import { checkDevices } from './drive';
-import { browserMedia } from './media';
+import { browserMedia } from './mediaDevices';
 import { StreamPicture } from './StreamPicture';
 import './voice.css';
 

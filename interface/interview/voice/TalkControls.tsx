@@ -1,9 +1,9 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { Mic } from 'lucide-react';
-import type { InterviewPartProps } from '../media';
+import type { InterviewPartProps } from '../mediaKit';
 import { stopSpeech } from '../speech/playSpeech';
 import { TalkDriver } from './drive';
-import { browserMedia } from './media';
+import { browserMedia } from './mediaDevices';
 import './voice.css';
 
 const isTalkKey = (event: KeyboardEvent) => event.key === ' ' || event.key === 'Enter';

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NO_CAMERA_TEXT, PERMISSION_REFUSED_TEXT, SILENT_TEXT, heardSomething, peakOf, runDeviceCheck } from './deviceCheck';
-import { browserMedia, NO_MEDIA_TEXT } from './media';
-import { fakeDevices, namedError } from '../../testing/media';
+import { browserMedia, NO_MEDIA_TEXT } from './mediaDevices';
+import { fakeDevices, namedError } from '../../testing/mediaDevices';
 
 afterEach(() => vi.unstubAllGlobals());
 

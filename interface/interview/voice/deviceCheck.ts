@@ -1,5 +1,5 @@
 import { failureText } from '../../service';
-import { CAMERA, closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './media';
+import { CAMERA, closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './mediaDevices';
 
 export const LEVEL_READINGS = 30;
 export const LEVEL_INTERVAL_MS = 100;

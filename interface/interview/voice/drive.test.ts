@@ -9,7 +9,7 @@ import { readTakes } from '../delivery/store';
 import type { InterviewMode } from '../modes';
 import { PERMISSION_REFUSED_TEXT } from './deviceCheck';
 import { checkDevices, EMPTY_TAKE_TEXT, TalkDriver, takeResult, type VoiceDeps } from './drive';
-import { fakeDevices, namedError, type FakeDevices } from '../../testing/media';
+import { fakeDevices, namedError, type FakeDevices } from '../../testing/mediaDevices';
 
 // The remote service is outside this machine: reply requests answer from here, in the envelope.
 let replies: Array<{ path: string; body: Record<string, unknown> }>;

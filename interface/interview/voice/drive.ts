@@ -1,7 +1,7 @@
 import { failureText } from '../../service';
 import type { InterviewController } from '../controller';
 import { runDeviceCheck, type CheckMode } from './deviceCheck';
-import type { MediaPlatform } from './media';
+import type { MediaPlatform } from './mediaDevices';
 import { VoiceTake } from './take';
 import { transcribeTake } from './transcribe';
 import { storeTake, takeDelivery, voiceActivity } from '../delivery';

@@ -1,4 +1,4 @@
-import type { InterviewMedia } from '../media';
+import type { InterviewMedia } from '../mediaKit';
 import { playSpeech, stopSpeech } from '../speech/playSpeech';
 import { DeviceCheck } from './DeviceCheck';
 import { TalkControls } from './TalkControls';

@@ -1,4 +1,4 @@
-import { closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './media';
+import { closeContext, MICROPHONE, resumeWithin, stopTracks, type MediaPlatform } from './mediaDevices';
 
 export const CAPTURE_FRAMES = 4096;
 

@@ -8,7 +8,7 @@ import {
 } from '../profile';
 import { avatarDataUrl } from './avatar';
 import { DateField, SelectField, TextField } from '../../shell/widgets';
-import { EditorPanel } from './fields';
+import { EditorPanel } from './EditorPanel';
 
 interface BasicInfoPanelProps {
   profile: ResumeProfile;

@@ -3,7 +3,7 @@ import { Plus } from 'lucide-react';
 import type { ProfileEntry } from '../../../contract/records/resumes';
 import { blankEntry, type EntrySection } from '../profile';
 import { DateField, TextField } from '../../shell/widgets';
-import { EditorPanel } from './fields';
+import { EditorPanel } from './EditorPanel';
 import { TextEditor } from './TextEditor';
 
 interface EntryListPanelProps {

@@ -1,6 +1,6 @@
 // Honour and certificate tags; typing counts as a change only once the tag is added.
 import { useState } from 'react';
-import { EditorPanel } from './fields';
+import { EditorPanel } from './EditorPanel';
 
 interface HonorsPanelProps {
   honors: string[];

@@ -2,7 +2,7 @@
 import type { ResumeProfile } from '../../../contract/records/resumes';
 import { AVAILABILITY_OPTIONS, AVAILABILITY_PLACEHOLDER } from '../profile';
 import { SelectField, TextField } from '../../shell/widgets';
-import { EditorPanel } from './fields';
+import { EditorPanel } from './EditorPanel';
 
 interface IntentionPanelProps {
   profile: ResumeProfile;

@@ -9,7 +9,7 @@ import type { ProfileWrites } from '../profileWrites';
 import { FILL_FAILURE_PREFIX, NO_RESUME, fillText, smartFill } from './aiFill';
 import { BasicInfoPanel } from './BasicInfoPanel';
 import { EntryListPanel } from './EntryListPanel';
-import { EditorPanel } from './fields';
+import { EditorPanel } from './EditorPanel';
 import { HonorsPanel } from './HonorsPanel';
 import { IntentionPanel } from './IntentionPanel';
 import { mergeSmartFill } from './merge';

@@ -1,6 +1,6 @@
 // Filling the online editor from the uploaded resume: the PDF's own text first, else the text the
 // service keeps for the resume, then the service's smart-fill.
-import { post } from '../../service';
+import { api } from '../../service';
 import type { ResumeRecord } from '../../../contract/records/resumes';
 import { isObject, type LooseObject } from '../profile';
 import { extractPdfText, isPdfResume, resolveResumeAddress } from '../files';
@@ -26,7 +26,7 @@ export async function fillText(resume: ResumeRecord, readPdf: PdfReader = extrac
 }
 
 export async function smartFill(text: string): Promise<LooseObject> {
-  const answer = await post<unknown>('resumes/smart-fill/', { text });
+  const answer = await api('POST resumes/smart-fill/', { body: { text } });
   if (!isObject(answer) || Object.keys(answer).length === 0) throw new Error(NOTHING_TO_FILL);
   return answer;
 }

@@ -2,15 +2,19 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
 import { post, SessionStore } from '../../service';
 import { tokenExpiringIn } from '../../testing/tokens';
+import type { EndpointKey } from '../../../contract/endpoints';
 import type { ResumeProfile } from '../../../contract/records/resumes';
 import { createProfileWrites } from '../profileWrites';
 import { PLAIN_LIMIT_MS } from '../../service/timeLimits';
 import { AUTOSAVE_DELAY_MS, useProfileSaving } from './useProfileSaving';
 
-vi.mock('../../service', async (original) => ({
-  ...(await original<typeof import('../../service')>()),
-  post: vi.fn(),
-}));
+// The saving's calls reach `post` by path and body: recorded, and sent for real only where a test says so.
+vi.mock('../../service', async (original) => {
+  const { pathOf } = await import('../../../contract/endpoints');
+  const post = vi.fn();
+  const api = (key: EndpointKey, options: { params?: Record<string, string | number>; body?: unknown }) => post(pathOf(key, (options.params ?? {}) as never), options.body);
+  return { ...(await original<typeof import('../../service')>()), post, api };
+});
 
 const profile = (name: string) => ({ basic_info: { name } }) as unknown as ResumeProfile;
 

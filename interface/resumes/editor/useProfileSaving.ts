@@ -2,8 +2,8 @@
 // and a pending change saved when the editor goes away. Saves go through the page's profile
 // writes, so none lands over a profile that parse-and-fill stored after this editor opened.
 import { useEffect, useRef, useState } from 'react';
-import { failureText, post } from '../../service';
-import type { RecordId, ResumeProfile, ResumeRecord } from '../../../contract/records';
+import { api, failureText } from '../../service';
+import type { RecordId, ResumeProfile } from '../../../contract/records';
 import { isObject } from '../profile';
 import type { ProfileWrites } from '../profileWrites';
 import { createSerialSaver } from './serialSaver';
@@ -43,10 +43,10 @@ export function useProfileSaving({ resumeId, profile, writes, reload, fail, onCr
     const write = async (value: ResumeProfile) => {
       const id = target.current;
       if (id !== null) {
-        await post(`resumes/${encodeURIComponent(String(id))}/update-profile/`, { parsed_data: value });
+        await api('POST resumes/:id/update-profile/', { params: { id }, body: { parsed_data: value } });
         return;
       }
-      const created = await post<Partial<ResumeRecord> | null>('resumes/create-online/', { parsed_data: value });
+      const created = await api('POST resumes/create-online/', { body: { parsed_data: value } });
       // Later saves of this editor go to the created resume instead of creating another one.
       if (isObject(created) && created.id !== undefined && created.id !== null) {
         target.current = created.id as RecordId;

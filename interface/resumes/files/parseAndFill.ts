@@ -1,5 +1,5 @@
 // Turning the current resume's text into the structured profile through the service's smart-fill.
-import { failureText, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { ResumeRecord, StoredProfile } from '../../../contract/records/resumes';
 import { isPdfResume } from './address';
 import { extractPdfText, resolveResumeAddress } from './resumeFile';
@@ -39,9 +39,9 @@ async function fill(resume: ResumeRecord, replaceProfile: ReplaceProfile): Promi
   if (source.kind === 'fail') throw new Error(source.message);
   const text = source.kind === 'text' ? source.text : await extractPdfText(source.address);
   if (text.trim().length < MIN_TEXT_LENGTH) throw new Error(TOO_LITTLE_PDF_TEXT);
-  const answer = await post<unknown>('resumes/smart-fill/', { text });
+  const answer = await api('POST resumes/smart-fill/', { body: { text } });
   if (!isFillableProfile(answer)) throw new Error(NOTHING_TO_FILL);
-  await replaceProfile(() => post(`resumes/${resume.id}/update-profile/`, { parsed_data: answer, parsed_text: text }));
+  await replaceProfile(() => api('POST resumes/:id/update-profile/', { params: { id: resume.id }, body: { parsed_data: answer, parsed_text: text } }));
   return answer;
 }
 

@@ -1,7 +1,7 @@
 // Ordering a resume optimisation by a human consultant.
 import { useState } from 'react';
 import { Modal } from '../../shell/widgets';
-import { failureText, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { ResumeOptimizationOrder } from '../../../contract/records/resumes';
 import { ORDER_WORK_EXPERIENCE, REQUIREMENT_MAX, SERVICE_TYPES, newOrder, orderProblem } from './rules';
 
@@ -24,7 +24,7 @@ export function OrderDialog({ userMobile, fail, onClose }: OrderDialogProps) {
     }
     setSubmitting(true);
     try {
-      await post('resume-optimizations/', order);
+      await api('POST resume-optimizations/', { body: order });
       onClose();
       fail('提交成功，专业顾问将尽快联系你');
     } catch (error) {

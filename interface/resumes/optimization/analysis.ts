@@ -1,5 +1,5 @@
 // AI resume analysis: gated on the online resume's completeness, run on the profile the service holds.
-import { failureText, get, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { ResumeAnalysisReport, ResumeRecord } from '../../../contract/records/resumes';
 import { profileCompleteness } from '../profile';
 import { analysisGate, profileTextForAnalysis } from './rules';
@@ -28,11 +28,11 @@ export async function analyseResume(context: AnalysisContext): Promise<void> {
 
   context.setBusy(true);
   try {
-    const resumes = await get<ResumeRecord[]>('resumes/');
+    const resumes = await api('GET resumes/');
     const stored = Array.isArray(resumes) ? resumes[0]?.parsed_data : undefined;
     const prepared = profileTextForAnalysis(stored ?? {});
     if ('error' in prepared) throw new Error(prepared.error);
-    const report = await post<ResumeAnalysisReport | null>('resumes/analyze-text/', { text: prepared.text });
+    const report = await api('POST resumes/analyze-text/', { body: { text: prepared.text } });
     context.showReport(report ?? {});
     await context.reload();
   } catch (error) {

@@ -24,4 +24,4 @@ export {
   WORK_YEARS_PLACEHOLDER,
   type EntrySection,
   type EntrySectionKey,
-} from './options';
+} from './profileOptions';

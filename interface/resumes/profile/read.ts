@@ -1,7 +1,7 @@
 // Reading a stored profile or a smart-fill answer into the editor's form values. Either source may
 // use alternative keys, and smart-fill answers come in loose shapes, so everything is read leniently.
 import type { CustomField, ProfileEntry, ResumeProfile } from '../../../contract/records/resumes';
-import { ENTRY_SECTIONS, HONOR_KEYS, TARGET_TITLE_KEYS } from './options';
+import { ENTRY_SECTIONS, HONOR_KEYS, TARGET_TITLE_KEYS } from './profileOptions';
 
 export type LooseObject = Record<string, unknown>;
 

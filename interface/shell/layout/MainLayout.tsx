@@ -1,5 +1,6 @@
 import { Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import {
+  api,
   AUTH_EXPIRED,
   INTERVIEW_ACTIVE,
   INTERVIEW_ENDING,
@@ -10,7 +11,6 @@ import {
   failureText,
   isNotFound,
   onAppEvent,
-  post,
   readPreference,
 } from '../../service';
 import { askConfirm, closeWindow, isHosted, onCloseRequested } from '../../platform';
@@ -66,7 +66,7 @@ export function MainLayout() {
     // The interview view first drops a reply still awaited, which the finish makes pointless.
     emitAppEvent(INTERVIEW_ENDING, { id });
     try {
-      await post(`interviews/${encodeURIComponent(id)}/finish/`, {});
+      await api('POST interviews/:id/finish/', { params: { id }, body: {} });
     } catch (failure) {
       // An interview that no longer exists has nothing left to end.
       if (!isNotFound(failure)) {

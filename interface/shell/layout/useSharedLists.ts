@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from 'react';
-import { get, failureText, SessionStore } from '../../service';
+import { api, failureText, SessionStore } from '../../service';
 import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../../contract/records';
 import { keepHistoriesOf } from '../../training/practice/history';
 
@@ -13,8 +13,6 @@ export interface SharedLists {
 }
 
 export const EMPTY_LISTS: SharedLists = { jobs: [], resumes: [], questions: [], interviews: [], analyses: [], notices: [] };
-
-const LIST_PATHS = ['jobs/', 'resumes/', 'questions/', 'interviews/', 'analyses/', 'notices/'] as const;
 
 const asList = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
@@ -35,10 +33,17 @@ export function useSharedLists(showBanner: (text: string) => void) {
     setLoading(true);
     showBanner('');
     try {
-      const [jobs, resumes, questions, interviews, analyses, notices] = await Promise.all(LIST_PATHS.map((path) => get(path)));
+      const [jobs, resumes, questions, interviews, analyses, notices] = await Promise.all([
+        api('GET jobs/'),
+        api('GET resumes/'),
+        api('GET questions/'),
+        api('GET interviews/'),
+        api('GET analyses/'),
+        api('GET notices/'),
+      ]);
       if (mine !== generation.current) return;
       // Practice histories go with their questions; only a real list may decide what is gone.
-      if (Array.isArray(questions)) keepHistoriesOf((questions as QuestionRecord[]).map((question) => question.id));
+      if (Array.isArray(questions)) keepHistoriesOf(questions.map((question) => question.id));
       setLists({
         jobs: asList(jobs),
         resumes: asList(resumes),

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { ChartNoAxesCombined } from 'lucide-react';
 import { askConfirm } from '../../platform';
 import { profileCompleteness } from '../../resumes/profile';
-import { failureText, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, SectionHeader } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';
@@ -31,7 +31,7 @@ export function MatchPage({ jobs, resumes, analyses, reload, fail, go }: PagePro
     setRunning(true);
     try {
       const job = jobs.find((item) => String(item.id) === selection);
-      await post('analyses/generate-match/', { job: job?.id ?? selection });
+      await api('POST analyses/generate-match/', { body: { job: job?.id ?? selection } });
       await reload();
     } catch (error) {
       fail(failureText(error));

@@ -1,8 +1,8 @@
 import { useReducer, useState } from 'react';
 import { Sparkles } from 'lucide-react';
 import { showMessage } from '../../platform';
-import { failureText, patch, post } from '../../service';
-import type { AiAnswer, AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
+import { api, failureText } from '../../service';
+import type { AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
 import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
 import { IMPORTANCE_OPTIONS } from '../questions/questionKinds';
 import { readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
@@ -40,7 +40,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   const [favoriteBusy, setFavoriteBusy] = useState(false);
   const [attempts, setAttempts] = useState(() => practiceAttempts(question.id));
   const [historyFull, setHistoryFull] = useState(false);
-  const base = `questions/${encodeURIComponent(String(question.id))}/`;
+  const params = { id: question.id };
 
   async function run(action: PracticeAction, work: () => Promise<void>) {
     dispatch({ type: 'started', action });
@@ -55,13 +55,13 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
 
   const aiAnswer = () =>
     run('answer', async () => {
-      const answer = await post<AiAnswer | null>(`${base}ai-answer/`, {});
+      const answer = await api('POST questions/:id/ai-answer/', { params, body: {} });
       dispatch({ type: 'aiAnswered', answer: answer?.answer ?? '' });
     });
 
   const analyse = () =>
     run('analysis', async () => {
-      const analysis = asAnalysis(await post<unknown>(`${base}analyze-answer/`, { answer: state.answer }));
+      const analysis = asAnalysis(await api('POST questions/:id/analyze-answer/', { params, body: { answer: state.answer } }));
       // The analysis is paid for: it is shown whatever happens to keeping it on this machine.
       dispatch({ type: 'analysed', analysis });
       const cached = writeCachedAnalysis(question.id, analysis);
@@ -72,7 +72,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
 
   const save = () =>
     run('save', async () => {
-      await post(`${base}practice/`, { answer: state.answer });
+      await api('POST questions/:id/practice/', { params, body: { answer: state.answer } });
       await reload();
       onClose();
     });
@@ -80,7 +80,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   async function toggleFavorite() {
     setFavoriteBusy(true);
     try {
-      await post(`${base}favorite/`, {});
+      await api('POST questions/:id/favorite/', { params, body: {} });
       dispatch({ type: 'favoriteFlipped' });
       await reload();
     } catch (error) {
@@ -93,7 +93,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   async function changeImportance(importance: number) {
     dispatch({ type: 'importanceChosen', importance });
     try {
-      await patch(base, { importance });
+      await api('PATCH questions/:id/', { params, body: { importance } });
       await reload();
     } catch (error) {
       dispatch({ type: 'importanceFailed' });

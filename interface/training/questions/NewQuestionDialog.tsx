@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { failureText, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { JobRecord, QuestionCategory, QuestionCreateBody } from '../../../contract/records';
 import { Modal } from '../../shell/widgets';
 import { IMPORTANCE_OPTIONS, QUESTION_CATEGORIES } from './questionKinds';
@@ -35,7 +35,7 @@ export function NewQuestionDialog({ jobs, initialJob, onClose, reload }: NewQues
       answer_guide: guide.trim(),
     };
     try {
-      await post('questions/', body);
+      await api('POST questions/', { body });
       onClose();
       await reload();
     } catch (failure) {

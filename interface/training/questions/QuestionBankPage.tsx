@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { BookOpenCheck, Sparkles } from 'lucide-react';
-import { failureText, post } from '../../service';
+import { api, failureText } from '../../service';
 import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
@@ -60,7 +60,7 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
     const job = jobs.find((item) => String(item.id) === selection);
     const body: GenerateQuestionsBody = { job: job?.id ?? selection, category, count };
     try {
-      await post('questions/generate/', body);
+      await api('POST questions/generate/', { body });
       await reload();
     } catch (error) {
       fail(failureText(error));

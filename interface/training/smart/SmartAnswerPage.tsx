@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { LoaderCircle, MessagesSquare, Send } from 'lucide-react';
 import { writeSelectedJob } from '../../jobs/selectedJob';
-import { failureText, post } from '../../service';
-import type { AiAnswer, ConversationMessage, SmartAnswerBody } from '../../../contract/records/training';
+import { api, failureText } from '../../service';
+import type { ConversationMessage, SmartAnswerBody } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, Markdown } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';
@@ -48,7 +48,7 @@ export function SmartAnswerPage({ jobs, resumes, fail, go }: PageProps) {
     setRunning(true);
     const body: SmartAnswerBody = { question, history: recentHistory(history) };
     try {
-      const answer = await post<AiAnswer | null>(`jobs/${encodeURIComponent(String(job.id))}/smart-answer/`, body);
+      const answer = await api('POST jobs/:id/smart-answer/', { params: { id: job.id }, body });
       if (conversation.current === current) {
         setMessages((previous) => [...previous, { role: 'assistant', content: answer?.answer ?? '' }]);
       }
