@@ -27,7 +27,10 @@ export async function startEndpointService(options: { apiKey: string; mobile: st
       speech: { recognizer: { ...at, model: 'qurel-asr' }, voice: { ...at, model: 'qurel-tts', voice: 'alloy' } },
     },
     { log: options.log },
-  );
+  ).catch(async (error: unknown) => {
+    await endpoint.close();
+    throw error;
+  });
   const token = await service.signIn(options.mobile);
   endpoint.queue('/chat/completions', chatReply(BREAKDOWN));
   const job = (await service.call<JobRecord>('POST', 'jobs/', { title: '前端工程师', company: '星河科技', jd_text: SAMPLE_JD }, token)).data;
