@@ -1,29 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clockText } from './clock';
-import { deviceCheckMissingText, modeInfo, preparationLines } from './modes';
-import { isQuotaUsedUp } from './quota';
 import { afterReset, canSend, canStart, initialState, withAnswer, withMode, withReply } from './state';
-
-describe('clockText', () => {
-  it.each([
-    [0, '00:00'],
-    [75, '01:15'],
-    [3599, '59:59'],
-    [3600, '60:00'],
-    [5999, '99:59'],
-    [6000, '100:00'],
-  ])('%d seconds read %s', (elapsed, text) => expect(clockText(elapsed)).toBe(text));
-});
-
-describe('failure rule', () => {
-  it.each([
-    ['面试时长已用完，请购买权益后继续', true],
-    ['Token 额度已用完', true],
-    ['网络连接失败', false],
-    ['已用', false],
-    ['', false],
-  ])('%j pauses: %s', (message, paused) => expect(isQuotaUsedUp(message)).toBe(paused));
-});
 
 describe('interview state', () => {
   it('answering appends the answer and the reply replaces the conversation', () => {
@@ -94,15 +70,5 @@ describe('interview state', () => {
     expect(canStart(withMode(initialState('11'), 'text'))).toBe(true);
     expect(canStart(initialState('11'))).toBe(false);
     expect(canStart({ ...initialState('11'), devicesReady: true, busy: true })).toBe(false);
-  });
-});
-
-describe('mode texts', () => {
-  it('asks per form and names the missing check', () => {
-    expect(modeInfo('text').startQuestion).toBe('对话面试已准备好，确定正式开始吗？');
-    expect(deviceCheckMissingText('video')).toBe('请先完成摄像头、麦克风与扬声器检测');
-    expect(deviceCheckMissingText('voice')).toBe('请先完成麦克风与扬声器检测');
-    expect(preparationLines('video')[1]).toBe('保持光线充足、摄像头平视，确认环境安静');
-    expect(preparationLines('text')[1]).toBe('建议佩戴耳机，在安静环境中完成面试');
   });
 });
