@@ -33,6 +33,15 @@ export interface JobCreateBody extends JobFields {
   source: string;
 }
 
+/** What is read out of a job's description when it is stored. */
+export interface JdBreakdown {
+  city: string;
+  ai_description: string;
+  responsibilities: string[];
+  requirements: string[];
+  skills: string[];
+}
+
 /** A change of some of a job's fields; the others stay as they are. */
 export type JobPatchBody = Partial<JobFields>;
 

@@ -1,4 +1,4 @@
-import type { AnalysisRecord } from '../../../contract/records/training.ts';
+import type { AnalysisRecord, AnalysisType } from '../../../contract/records/training.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 
@@ -14,7 +14,7 @@ interface AnalysisRow {
 }
 
 export interface NewAnalysis {
-  analysis_type: 'job' | 'resume' | 'match';
+  analysis_type: AnalysisType;
   job: number | null;
   score: number;
   job_title: string;

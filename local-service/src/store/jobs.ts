@@ -1,4 +1,4 @@
-import type { JobRecord } from '../../../contract/records/jobs.ts';
+import type { JdBreakdown, JobFields, JobRecord } from '../../../contract/records/jobs.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
 
@@ -20,23 +20,6 @@ interface JobRow {
   updated_at: string;
 }
 
-export interface JobContent {
-  title: string;
-  company: string;
-  salary: string;
-  experience: string;
-  education: string;
-  jd_text: string;
-}
-
-export interface JobInsights {
-  city: string;
-  ai_description: string;
-  responsibilities: string[];
-  requirements: string[];
-  skills: string[];
-}
-
 const toRecord = (row: JobRow): JobRecord => ({
   id: row.id,
   title: row.title,
@@ -55,7 +38,7 @@ const toRecord = (row: JobRow): JobRecord => ({
   update_datetime: row.updated_at,
 });
 
-const insightValues = (insights: JobInsights) => [
+const insightValues = (insights: JdBreakdown) => [
   insights.city,
   insights.ai_description,
   JSON.stringify(insights.responsibilities),
@@ -63,7 +46,7 @@ const insightValues = (insights: JobInsights) => [
   JSON.stringify(insights.skills),
 ];
 
-const contentValues = (content: JobContent) => [content.title, content.company, content.salary, content.experience, content.education, content.jd_text];
+const contentValues = (content: JobFields) => [content.title, content.company, content.salary, content.experience, content.education, content.jd_text];
 
 export function jobsStore(sql: Sql) {
   return {
@@ -73,7 +56,7 @@ export function jobsStore(sql: Sql) {
       const row = await sql.get<JobRow>('SELECT * FROM jobs WHERE id = ? AND user_id = ?', [id, userId]);
       return row ? toRecord(row) : null;
     },
-    async create(userId: number, content: JobContent, source: string, insights: JobInsights): Promise<JobRecord> {
+    async create(userId: number, content: JobFields, source: string, insights: JdBreakdown): Promise<JobRecord> {
       const stamp = now();
       const row = await sql.get<JobRow>(
         `INSERT INTO jobs (user_id, title, company, salary, experience, education, jd_text, source,
@@ -83,7 +66,7 @@ export function jobsStore(sql: Sql) {
       );
       return toRecord(row!);
     },
-    async update(userId: number, id: number, content: JobContent, insights: JobInsights): Promise<JobRecord | null> {
+    async update(userId: number, id: number, content: JobFields, insights: JdBreakdown): Promise<JobRecord | null> {
       await sql.run(
         `UPDATE jobs SET title = ?, company = ?, salary = ?, experience = ?, education = ?, jd_text = ?,
            city = ?, ai_description = ?, responsibilities = ?, requirements = ?, skills = ?, updated_at = ?

@@ -1,4 +1,5 @@
 import type { ProductRecord, QuotaRecord } from '../../../contract/records/account.ts';
+import type { DevQuotaBody } from '../../../contract/records/dev.ts';
 import { FREE_ALLOWANCE } from '../products.ts';
 import type { Sql } from './sql.ts';
 import { withUserHeld } from './users.ts';
@@ -12,12 +13,8 @@ interface QuotaRow {
   token_limit: number;
 }
 
-export interface QuotaSettings {
-  interview_minutes_remaining?: number;
-  token_used?: number;
-  token_limit?: number;
-  member_level?: string;
-}
+/** A quota set by hand (development only); members left out stay as they are. */
+export type QuotaSettings = Omit<DevQuotaBody, 'mobile'>;
 
 const DAY_MS = 24 * 3600 * 1000;
 

@@ -1,4 +1,4 @@
-import type { UserRecord } from '../../../contract/records/account.ts';
+import type { UpdateUserInfoBody, UserRecord } from '../../../contract/records/account.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 
@@ -13,13 +13,8 @@ interface UserRow {
   created_at: string;
 }
 
-export interface ProfileChanges {
-  nickname?: string;
-  gender?: number;
-  email?: string;
-  province?: string;
-  city?: string;
-}
+/** The members of a profile change that were sent; the others stay as they are. */
+export type ProfileChanges = Partial<UpdateUserInfoBody>;
 
 const PROFILE_COLUMNS: readonly (keyof ProfileChanges)[] = ['nickname', 'gender', 'email', 'province', 'city'];
 
