@@ -1,5 +1,5 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
-import { initialJobSelection } from '../jobs/selectedJob';
+import { initialJobSelection } from '../service/selectedJob';
 import { askConfirm } from '../platform';
 import type { PageProps } from '../shell/pageTypes';
 import { InterviewController, type InterviewDeps } from './controller';

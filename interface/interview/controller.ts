@@ -1,7 +1,7 @@
 import { api, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INTERVIEW_FORCE_ENDED, onAppEvent, QUOTA_UPDATED, SessionStore } from '../service';
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../contract/records';
 import type { PageId } from '../shell/pageTypes';
-import { effectiveSelection } from '../jobs/selectedJob';
+import { effectiveSelection } from '../service/selectedJob';
 import { forgetInterview } from './delivery';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
 import { isQuotaUsedUp } from './quota';

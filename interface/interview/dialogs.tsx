@@ -1,4 +1,4 @@
-import { FullBenefitsCentre } from '../account/benefits';
+import { FullBenefitsCentre } from '../shell/benefits';
 import { Modal } from '../shell/widgets';
 import type { InterviewPartProps } from './mediaKit';
 import { QUOTA_DIALOG_TEXT, QUOTA_DIALOG_TITLE } from './quota';

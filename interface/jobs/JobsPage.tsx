@@ -9,7 +9,7 @@ import { deleteQuestion } from './form';
 import { JobCard } from './JobCard';
 import { JobDetailDialog } from './JobDetailDialog';
 import { JobEditorDialog } from './JobEditorDialog';
-import { writeSelectedJob } from './selectedJob';
+import { writeSelectedJob } from '../service/selectedJob';
 import './jobs.css';
 
 type EditorState = { open: false } | { open: true; job: JobRecord | null };

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { effectiveSelection, initialJobSelection } from '../jobs/selectedJob';
+import { effectiveSelection, initialJobSelection } from '../service/selectedJob';
 import type { JobRecord } from '../../contract/records/jobs';
 
 /**

@@ -17,7 +17,7 @@ import type { AgreementRecord, QuotaRecord, UserRecord } from '../../../contract
 import { Modal, SectionHeader } from '../../shell/widgets';
 import { forgetUser } from '../../interview/delivery';
 import { forgetPracticeHistories } from '../../training/practice/history';
-import { FullBenefitsCentre } from '../benefits';
+import { FullBenefitsCentre } from '../../shell/benefits';
 import { avatarLetter, displayName, feedbackReady, mobileText, profileForm, type ProfileForm } from './forms';
 import { PreferencesDialog, type PreferenceStates } from './PreferencesDialog';
 import { ProfileEditorDialog } from './ProfileEditorDialog';

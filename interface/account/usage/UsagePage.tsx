@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { FullBenefitsCentre } from '../benefits';
+import { FullBenefitsCentre } from '../../shell/benefits';
 import type { QuotaRecord } from '../../../contract/records/account';
 import { LoadingIndicator, SectionHeader, StatTile, UsageTrendChart, formatDuration, formatThousands } from '../../shell/widgets';
 import { loadQuota, loadUsage, type LoadedUsage } from './loadUsage';

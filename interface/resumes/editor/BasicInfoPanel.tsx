@@ -5,7 +5,7 @@ import type { CustomField, ResumeProfile } from '../../../contract/records/resum
 import { failureText } from '../../service';
 import {
   GENDER_OPTIONS, GENDER_PLACEHOLDER, WORK_YEARS_OPTIONS, WORK_YEARS_PLACEHOLDER, newId,
-} from '../profile';
+} from '../../service/profile';
 import { avatarDataUrl } from './avatar';
 import { DateField, SelectField, TextField } from '../../shell/widgets';
 import { EditorPanel } from './EditorPanel';

@@ -1,7 +1,7 @@
 // One entry list of the resume (education, work, internship or projects).
 import { Plus } from 'lucide-react';
 import type { ProfileEntry } from '../../../contract/records/resumes';
-import { blankEntry, type EntrySection } from '../profile';
+import { blankEntry, type EntrySection } from '../../service/profile';
 import { DateField, TextField } from '../../shell/widgets';
 import { EditorPanel } from './EditorPanel';
 import { TextEditor } from './TextEditor';

@@ -1,6 +1,6 @@
 // Job intention: wanted position, city, salary and availability.
 import type { ResumeProfile } from '../../../contract/records/resumes';
-import { AVAILABILITY_OPTIONS, AVAILABILITY_PLACEHOLDER } from '../profile';
+import { AVAILABILITY_OPTIONS, AVAILABILITY_PLACEHOLDER } from '../../service/profile';
 import { SelectField, TextField } from '../../shell/widgets';
 import { EditorPanel } from './EditorPanel';
 

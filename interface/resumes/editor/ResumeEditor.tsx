@@ -4,7 +4,7 @@ import { LoaderCircle, Sparkles } from 'lucide-react';
 import { SectionHeader } from '../../shell/widgets';
 import { failureText } from '../../service';
 import type { CustomField, ProfileEntry, RecordId, ResumeProfile, ResumeRecord } from '../../../contract/records';
-import { ENTRY_SECTIONS, profileCompleteness, readProfile, type EntrySectionKey } from '../profile';
+import { ENTRY_SECTIONS, profileCompleteness, readProfile, type EntrySectionKey } from '../../service/profile';
 import type { ProfileWrites } from '../profileWrites';
 import { FILL_FAILURE_PREFIX, NO_RESUME, fillText, smartFill } from './aiFill';
 import { BasicInfoPanel } from './BasicInfoPanel';

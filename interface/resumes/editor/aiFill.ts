@@ -2,7 +2,7 @@
 // service keeps for the resume, then the service's smart-fill.
 import { api } from '../../service';
 import type { ResumeRecord } from '../../../contract/records/resumes';
-import { isObject, type LooseObject } from '../profile';
+import { isObject, type LooseObject } from '../../service/profile';
 import { extractPdfText, isPdfResume, resolveResumeAddress } from '../files';
 
 export const NO_RESUME = '请先上传 PDF 或图片简历';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { mergeSmartFill } from './merge';
-import { readProfile } from '../profile';
+import { readProfile } from '../../service/profile';
 
 function current() {
   const profile = readProfile({

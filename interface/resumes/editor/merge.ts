@@ -2,7 +2,7 @@
 import type { ResumeProfile } from '../../../contract/records/resumes';
 import {
   ENTRY_SECTIONS, HONOR_KEYS, firstPresent, normalizeEntries, readHonors, toText, type LooseObject,
-} from '../profile';
+} from '../../service/profile';
 
 const PLAIN_FIELDS = [
   'name', 'mobile', 'email', 'gender', 'birthdate', 'work_years', 'intended_city', 'expected_salary',

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { api, failureText } from '../../service';
 import type { RecordId, ResumeProfile } from '../../../contract/records';
-import { isObject } from '../profile';
+import { isObject } from '../../service/profile';
 import type { ProfileWrites } from '../profileWrites';
 import { createSerialSaver } from './serialSaver';
 

@@ -1,7 +1,7 @@
 // AI resume analysis: gated on the online resume's completeness, run on the profile the service holds.
 import { api, failureText } from '../../service';
 import type { ResumeAnalysisReport, ResumeRecord } from '../../../contract/records/resumes';
-import { profileCompleteness } from '../profile';
+import { profileCompleteness } from '../../service/profile';
 import { analysisGate, profileTextForAnalysis } from './rules';
 
 export const EDITOR_SCROLL_DELAY_MS = 80;

@@ -1,7 +1,7 @@
 // Rules of resume optimisation that need no service: the analysis gates, the order form's checks
 // and reading a rewritten text.
 import type { ResumeOptimizationOrder } from '../../../contract/records/resumes';
-import { isObject } from '../profile';
+import { isObject } from '../../service/profile';
 
 export const MIN_ANALYSIS_COMPLETENESS = 20;
 export const RELIABLE_ANALYSIS_COMPLETENESS = 50;

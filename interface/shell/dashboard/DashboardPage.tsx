@@ -1,5 +1,5 @@
 import { BriefcaseBusiness, Mic } from 'lucide-react';
-import { CompactBenefitsCentre } from '../../account/benefits';
+import { CompactBenefitsCentre } from '../benefits';
 import { JobCard } from '../../jobs/JobCard';
 import type { PageProps } from '../pageTypes';
 import { EmptyState, MiniBarChart, ScoreRing, SectionHeader, StatTile } from '../widgets';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { ChartNoAxesCombined } from 'lucide-react';
 import { askConfirm } from '../../platform';
-import { profileCompleteness } from '../../resumes/profile';
+import { profileCompleteness } from '../../service/profile';
 import { api, failureText } from '../../service';
 import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, SectionHeader } from '../../shell/widgets';

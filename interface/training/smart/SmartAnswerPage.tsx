@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { LoaderCircle, MessagesSquare, Send } from 'lucide-react';
-import { writeSelectedJob } from '../../jobs/selectedJob';
+import { writeSelectedJob } from '../../service/selectedJob';
 import { api, failureText } from '../../service';
 import type { ConversationMessage, SmartAnswerBody } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';

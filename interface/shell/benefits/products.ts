@@ -1,5 +1,5 @@
 import type { ProductRecord, QuotaRecord } from '../../../contract/records/account';
-import { formatThousands } from '../../shell/widgets/text';
+import { formatThousands } from '../widgets/text';
 
 export const PRO_MONTHLY = 'pro_monthly';
 

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Crown, ReceiptText } from 'lucide-react';
-import { OrderDialog } from './OrderDialog';
+import { OrderRecordsDialog } from './OrderRecordsDialog';
 import { PaymentDialog } from './PaymentDialog';
 import { isPro, productCard, quotaLine } from './products';
 import { useBenefits } from './useBenefits';
@@ -65,7 +65,7 @@ export function BenefitsCentre({ form, orderRecords = false }: BenefitsCentrePro
         })}
       </div>
       {state.order ? <PaymentDialog order={state.order} qrImage={state.qrImage} onClose={closeOrder} /> : null}
-      {ordersOpen ? <OrderDialog orders={state.orders} onClose={() => setOrdersOpen(false)} /> : null}
+      {ordersOpen ? <OrderRecordsDialog orders={state.orders} onClose={() => setOrdersOpen(false)} /> : null}
     </section>
   );
 }

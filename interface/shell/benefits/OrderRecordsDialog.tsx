@@ -1,15 +1,15 @@
 import { useState } from 'react';
 import type { PaymentOrder } from '../../../contract/records/account';
-import { formatDateTime, Modal, Pager } from '../../shell/widgets';
+import { formatDateTime, Modal, Pager } from '../widgets';
 import { ORDERS_PER_PAGE, orderStatus, ordersPage } from './orders';
 import { yuanText } from './products';
 
-export interface OrderDialogProps {
+export interface OrderRecordsDialogProps {
   orders: PaymentOrder[];
   onClose: () => void;
 }
 
-export function OrderDialog({ orders, onClose }: OrderDialogProps) {
+export function OrderRecordsDialog({ orders, onClose }: OrderRecordsDialogProps) {
   const [page, setPage] = useState(1);
   const lastPage = Math.max(1, Math.ceil(orders.length / ORDERS_PER_PAGE));
   const shownPage = Math.min(page, lastPage);

@@ -1,5 +1,5 @@
 import type { PaymentOrder } from '../../../contract/records/account';
-import { Modal } from '../../shell/widgets';
+import { Modal } from '../widgets';
 import { yuanText } from './products';
 
 export interface PaymentDialogProps {
