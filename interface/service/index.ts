@@ -3,4 +3,5 @@ export * from './events';
 export * from './preferences';
 export * from './request';
 export * from './session';
+export * from './userData';
 export type * from '../../contract/records';

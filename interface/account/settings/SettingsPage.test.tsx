@@ -5,6 +5,7 @@ import { tokenExpiringIn } from '../../testing/tokens';
 import { askConfirm, showMessage } from '../../platform';
 import { answerKey } from '../../interview/delivery/measure';
 import { readTakes, storeTake } from '../../interview/delivery/store';
+import '../../interview/userData';
 import { SettingsPage } from './SettingsPage';
 
 vi.mock('../../platform', () => ({ showMessage: vi.fn(async () => undefined), askConfirm: vi.fn(async () => false) }));

@@ -4,6 +4,7 @@ import { askConfirm, showMessage } from '../../platform';
 import {
   api,
   AUTH_EXPIRED,
+  clearUserData,
   emitAppEvent,
   failureText,
   onAppEvent,
@@ -15,8 +16,6 @@ import {
 } from '../../service';
 import type { AgreementRecord, QuotaRecord, UserRecord } from '../../../contract/records/account';
 import { Modal, SectionHeader } from '../../shell/widgets';
-import { forgetUser } from '../../interview/delivery';
-import { forgetPracticeHistories } from '../../training/practice/history';
 import { FullBenefitsCentre } from '../../shell/benefits';
 import { avatarLetter, displayName, feedbackReady, mobileText, profileForm, type ProfileForm } from './forms';
 import { PreferencesDialog, type PreferenceStates } from './PreferencesDialog';
@@ -103,8 +102,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
       await showMessage(failureText(error));
       return;
     }
-    forgetUser();
-    forgetPracticeHistories();
+    clearUserData('account-deleted');
     SessionStore.clear();
     emitAppEvent(AUTH_EXPIRED);
   };

@@ -7,6 +7,7 @@ import {
   INTERVIEW_FORCE_ENDED,
   PREFERENCES_CHANGED,
   SessionStore,
+  clearUserData,
   emitAppEvent,
   failureText,
   isNotFound,
@@ -100,6 +101,7 @@ export function MainLayout() {
       if (!(await askConfirm(SIGN_OUT_INTERVIEW_TEXT))) return;
       if (!(await forceEnd())) return;
     }
+    clearUserData('signed-out');
     SessionStore.clear();
     becomeSignedOut();
   }, [becomeSignedOut, forceEnd]);

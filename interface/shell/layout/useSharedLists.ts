@@ -1,7 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
-import { api, failureText, SessionStore } from '../../service';
-import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, ResumeRecord } from '../../../contract/records';
-import { keepHistoriesOf } from '../../training/practice/history';
+import { api, failureText, recordsListed, SessionStore, type ListName } from '../../service';
+import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, RecordId, ResumeRecord } from '../../../contract/records';
 
 export interface SharedLists {
   jobs: JobRecord[];
@@ -42,8 +41,11 @@ export function useSharedLists(showBanner: (text: string) => void) {
         api('GET notices/'),
       ]);
       if (mine !== generation.current) return;
-      // Practice histories go with their questions; only a real list may decide what is gone.
-      if (Array.isArray(questions)) keepHistoriesOf(questions.map((question) => question.id));
+      const answered = { jobs, resumes, questions, interviews, analyses, notices };
+      for (const list of Object.keys(answered) as ListName[]) {
+        const records: unknown = answered[list];
+        if (Array.isArray(records)) recordsListed(list, records.map((record: { id: RecordId }) => record.id));
+      }
       setLists({
         jobs: asList(jobs),
         resumes: asList(resumes),
