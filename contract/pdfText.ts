@@ -1,8 +1,13 @@
 // How a PDF's text layer becomes one text: a page's items joined by spaces, pages by line feeds.
 // The page sends this text to smart-fill and the service keeps it for uploads, so both read it here.
 
+/** What is read of a stream here; the browser's streams and Node's both have it. */
+interface ChunkStream<T> {
+  getReader(): { read(): Promise<{ done: true; value?: undefined } | { done: false; value: T }> };
+}
+
 interface TextPage {
-  streamTextContent(): ReadableStream<{ items: readonly object[] }>;
+  streamTextContent(): ChunkStream<{ items: readonly object[] }>;
   cleanup(): unknown;
 }
 

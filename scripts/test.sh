@@ -32,7 +32,7 @@ side_suites() {
   # Lowest priority: they take only the time the end-to-end suites leave idle.
   renice -n 19 -p "$BASHPID" > /dev/null
   ionice -c 3 -p "$BASHPID"
-  run typecheck "typecheck" npx tsc -p tsconfig.json > "$logs/typecheck.log" 2>&1
+  run typecheck "typecheck (each program)" scripts/typecheck.sh > "$logs/typecheck.log" 2>&1
   run lint "lint (eslint)" npx eslint . > "$logs/lint.log" 2>&1
   run host "host (ctest)" ctest --test-dir build/cmake --output-on-failure > "$logs/host.log" 2>&1
   run host-sanitized "host under AddressSanitizer + UBSan (ctest)" scripts/host-sanitized-tests.sh \

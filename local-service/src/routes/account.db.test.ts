@@ -65,7 +65,7 @@ describe('account, feedback and notices', () => {
     form.append('name', 'cv.pdf');
     form.append('file_type', 'pdf');
     const upload = await fetch(`${service.base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
-    const resume = (await upload.json()).data as ResumeRecord;
+    const resume = ((await upload.json()) as { data: ResumeRecord }).data;
     await service.call('POST', 'questions/generate/', { job: job.id, category: 'frequent', count: 5 }, token);
     const interview = (await service.call<{ id: number }>('POST', 'interviews/', { job: job.id, interview_type: 'text' }, token)).data;
     await service.call('POST', `interviews/${interview.id}/reply/`, { answer: '' }, token);

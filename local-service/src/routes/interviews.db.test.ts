@@ -82,7 +82,7 @@ describe('mock interviews', () => {
       method: 'POST',
       headers: { Authorization: `JWT ${alice}`, 'Content-Type': 'application/json' },
     });
-    const ended = (await response.json()).data as InterviewRecord;
+    const ended = ((await response.json()) as { data: InterviewRecord }).data;
     expect(ended).toMatchObject({ status: 'completed', score: 0 });
     expect(ended.transcript).toHaveLength(1);
     expect(ended.review!.summary).toContain('没有收到有效回答');

@@ -36,7 +36,7 @@ describe('resumes', () => {
     form.append('name', name);
     if (fileType !== undefined) form.append('file_type', fileType);
     const response = await fetch(`${service.base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
-    return { status: response.status, ...(await response.json()) } as { status: number; code: number; msg: string; data: ResumeRecord };
+    return { status: response.status, ...((await response.json()) as object) } as { status: number; code: number; msg: string; data: ResumeRecord };
   };
   const stored = () => fs.readdirSync(path.join(service.dataDir, 'files'));
 
