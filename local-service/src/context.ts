@@ -1,9 +1,7 @@
-import type { FastifyPluginAsync, FastifyReply, FastifyRequest } from 'fastify';
+import type { FastifyPluginAsync } from 'fastify';
 import type { ServiceLog } from './log.ts';
 import type { ServiceConfig } from './config.ts';
 import type { MeteredAi } from './http/metered.ts';
-import type { Failure } from './http/result.ts';
-import { guarded, type SignedInUser } from './http/routing.ts';
 import type { TokenIssuer } from './http/tokens.ts';
 import type { AiProvider } from './ai/provider.ts';
 import type { SpeechRecognizer } from './speech/recognize.ts';
@@ -30,11 +28,3 @@ export interface ServiceContext {
 /** A group of routes, registered as a plugin under the prefix of its area. */
 export type RouteGroup = FastifyPluginAsync<{ ctx: ServiceContext }>;
 
-/** The reply is handed over only to watch for a client that goes away (see `aiCall`); the wrapper sends the answer. */
-export type SignedInHandler<T> = (request: FastifyRequest, user: SignedInUser, reply: FastifyReply) => T | Failure | Promise<T | Failure>;
-
-/** Wraps a handler that needs a signed-in user. */
-export const signedIn = <T>(ctx: ServiceContext, handler: SignedInHandler<T>) =>
-  guarded(ctx.tokens, ctx.stores.users, handler) as (request: FastifyRequest, reply: FastifyReply) => Promise<FastifyReply>;
-
-export const params = (request: FastifyRequest): Record<string, string> => request.params as Record<string, string>;

@@ -15,11 +15,37 @@ interface IntRule {
   max: number;
 }
 
+/** The members of a body declared as `V` (or a narrower type), optional or not. */
+type MembersOf<Body, V> = { [K in keyof Body]-?: NonNullable<Body[K]> extends V ? K : never }[keyof Body] & string;
+
+/** The names a reader accepts, by the kind of member it reads. */
+interface Members {
+  any: string;
+  text: string;
+  int: string;
+  id: string;
+  object: string;
+  list: string;
+}
+
+/**
+ * A reader of a body declared as `Body`: only its members, each by the kind it is declared as, can be
+ * read. A reader of a body with more members serves where one with fewer is asked for.
+ */
+export type BodyReader<Body> = MemberReader<{
+  any: keyof Body & string;
+  text: MembersOf<Body, string>;
+  int: MembersOf<Body, number>;
+  id: MembersOf<Body, number | string>;
+  object: MembersOf<Body, object>;
+  list: MembersOf<Body, readonly unknown[]>;
+}>;
+
 /**
  * Reads members of a JSON body one by one and keeps the first failure, so a handler can read
  * everything and then check once. Values returned after a failure are placeholders.
  */
-export class BodyReader {
+class MemberReader<in M extends Members> {
   failure: Failure | null = null;
   private readonly body: Record<string, unknown>;
 
@@ -32,12 +58,20 @@ export class BodyReader {
     }
   }
 
-  has(key: string): boolean {
+  has(key: M['any']): boolean {
+    return this.holds(key);
+  }
+
+  raw(key: M['any']): unknown {
+    return this.member(key);
+  }
+
+  private holds(key: string): boolean {
     return Object.prototype.hasOwnProperty.call(this.body, key) && this.body[key] !== undefined;
   }
 
-  raw(key: string): unknown {
-    return this.has(key) ? this.body[key] : undefined;
+  private member(key: string): unknown {
+    return this.holds(key) ? this.body[key] : undefined;
   }
 
   private refuse(msg: string, status = 400): void {
@@ -45,8 +79,8 @@ export class BodyReader {
   }
 
   /** A text member; absent or null reads as empty text. */
-  text(key: string, rule: TextRule): string {
-    const value = this.raw(key);
+  text(key: M['text'], rule: TextRule): string {
+    const value = this.member(key);
     if (value === undefined || value === null) {
       if (rule.required) this.refuse(rule.required);
       return '';
@@ -62,12 +96,12 @@ export class BodyReader {
   }
 
   /** Like text, but absent stays absent (partial updates). */
-  optionalText(key: string, rule: TextRule): string | undefined {
-    return this.has(key) ? this.text(key, rule) : undefined;
+  optionalText(key: M['text'], rule: TextRule): string | undefined {
+    return this.holds(key) ? this.text(key, rule) : undefined;
   }
 
-  int(key: string, rule: IntRule & { fallback?: number }): number {
-    const value = this.raw(key);
+  int(key: M['int'], rule: IntRule & { fallback?: number }): number {
+    const value = this.member(key);
     if ((value === undefined || value === null) && rule.fallback !== undefined) return rule.fallback;
     const number = typeof value === 'string' && /^-?\d+$/.test(value.trim()) ? Number(value) : value;
     if (typeof number !== 'number' || !Number.isInteger(number)) {
@@ -81,13 +115,13 @@ export class BodyReader {
     return number;
   }
 
-  optionalInt(key: string, rule: IntRule): number | undefined {
-    return this.has(key) && this.raw(key) !== null ? this.int(key, rule) : undefined;
+  optionalInt(key: M['int'], rule: IntRule): number | undefined {
+    return this.holds(key) && this.member(key) !== null ? this.int(key, rule) : undefined;
   }
 
   /** A record identifier given as a number or its digits; null when absent, empty or null. */
-  id(key: string, label: string): number | null {
-    const value = this.raw(key);
+  id(key: M['id'], label: string): number | null {
+    const value = this.member(key);
     if (value === undefined || value === null || value === '') return null;
     const number = typeof value === 'string' && /^\d{1,15}$/.test(value.trim()) ? Number(value) : value;
     if (typeof number !== 'number' || !Number.isSafeInteger(number) || number <= 0) {
@@ -97,15 +131,15 @@ export class BodyReader {
     return number;
   }
 
-  requiredId(key: string, label: string, missing: string): number {
+  requiredId(key: M['id'], label: string, missing: string): number {
     const id = this.id(key, label);
     if (id === null) this.refuse(missing);
     return id ?? 0;
   }
 
   /** A JSON object member, bounded by the size of its JSON text. */
-  object(key: string, label: string, maxChars: number): Record<string, unknown> {
-    const value = this.raw(key);
+  object(key: M['object'], label: string, maxChars: number): Record<string, unknown> {
+    const value = this.member(key);
     if (typeof value !== 'object' || value === null || Array.isArray(value)) {
       this.refuse(`${label}格式不正确`);
       return {};
@@ -114,8 +148,8 @@ export class BodyReader {
     return value as Record<string, unknown>;
   }
 
-  list(key: string, label: string, maxItems: number): unknown[] | undefined {
-    const value = this.raw(key);
+  list(key: M['list'], label: string, maxItems: number): unknown[] | undefined {
+    const value = this.member(key);
     if (value === undefined || value === null) return undefined;
     if (!Array.isArray(value)) {
       this.refuse(`${label}格式不正确`);
@@ -125,6 +159,9 @@ export class BodyReader {
     return value;
   }
 }
+
+/** A reader of a body declared as `Body`. */
+export const readBody = <Body>(body: unknown): BodyReader<Body> => new MemberReader(body);
 
 export const TOO_DEEP = fail(400, `请求数据的嵌套层级过多（最多 ${JSON_DEPTH_LIMIT} 层）`);
 

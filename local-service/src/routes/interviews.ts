@@ -1,9 +1,9 @@
-import type { FastifyRequest } from 'fastify';
-import type { InterviewReply, TranscriptMessage } from '../../../contract/records/interviews.ts';
+import type { InterviewFinishBody, InterviewReply, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
-import { params, signedIn, type RouteGroup } from '../context.ts';
-import { BodyReader, pathId } from '../http/reader.ts';
+import type { RouteGroup } from '../context.ts';
+import { bodyOf, endpoints } from '../http/endpoints.ts';
+import { pathId, type BodyReader } from '../http/reader.ts';
 import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
@@ -22,7 +22,7 @@ const minutesUsedUp = fail(402, '模拟面试时长已用完，请购买权益�
 const turnTaken = fail(409, '面试对话已更新，请刷新后重试');
 
 /** Reads a sent transcript; only assistant and user messages with text content are accepted. */
-function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
+function readTranscript(reader: BodyReader<InterviewFinishBody>): TranscriptMessage[] | undefined {
   const list = reader.list('transcript', '面试对话', MAX_MESSAGES);
   if (list === undefined || reader.failure) return undefined;
   const messages: TranscriptMessage[] = [];
@@ -42,10 +42,11 @@ function readTranscript(reader: BodyReader): TranscriptMessage[] | undefined {
 }
 
 export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
+  const { signedIn } = endpoints(app, ctx);
   const { interviews, jobs, quota } = ctx.stores;
 
-  const load = async (request: FastifyRequest, userId: number): Promise<InterviewState | Failure> => {
-    const id = pathId(params(request).id);
+  const load = async (request: { params: { id: string } }, userId: number): Promise<InterviewState | Failure> => {
+    const id = pathId(request.params.id);
     return (id !== null && (await interviews.state(userId, id))) || missing;
   };
 
@@ -65,149 +66,130 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
     return elapsed;
   };
 
-  app.get('/interviews/', signedIn(ctx, (_request, user) => interviews.list(user.id)));
+  signedIn('GET interviews/', (_request, user) => interviews.list(user.id));
 
-  app.post(
-    '/interviews/',
-    signedIn(ctx, async (request, user) => {
-      const reader = new BodyReader(request.body);
-      const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
-      const type = reader.text('interview_type', { label: '面试形式', max: 20, trim: true }) || 'voice';
-      if (reader.failure) return reader.failure;
-      if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
-      if (type !== 'text' && !ctx.recognizer) return noRecognizer;
-      const job = await jobs.get(user.id, jobId);
-      if (!job) return notFound('岗位');
-      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
-      // The interviewer's plan is written with the interview, so no interview is ever stored without one.
-      const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
-      const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
-      return interviews.create(user.id, {
-        job: jobId,
-        job_title: job.title,
-        job_company: job.company ?? '',
-        interview_type: type,
-        script,
-      });
-    }),
-  );
+  signedIn('POST interviews/', async (request, user) => {
+    const reader = bodyOf(request);
+    const jobId = reader.requiredId('job', '岗位', '请先选择目标岗位');
+    const type = reader.text('interview_type', { label: '面试形式', max: 20, trim: true }) || 'voice';
+    if (reader.failure) return reader.failure;
+    if (!INTERVIEW_TYPES.has(type)) return fail(400, '面试形式不正确');
+    if (type !== 'text' && !ctx.recognizer) return noRecognizer;
+    const job = await jobs.get(user.id, jobId);
+    if (!job) return notFound('岗位');
+    if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
+    // The interviewer's plan is written with the interview, so no interview is ever stored without one.
+    const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data ?? null;
+    const script = await ctx.ai.planInterview({ title: job.title, company: job.company ?? '', job, profile });
+    return interviews.create(user.id, {
+      job: jobId,
+      job_title: job.title,
+      job_company: job.company ?? '',
+      interview_type: type,
+      script,
+    });
+  });
 
-  app.get(
-    '/interviews/:id/',
-    signedIn(ctx, async (request, user) => {
-      const state = await load(request, user.id);
-      return isFailure(state) ? state : state.record;
-    }),
-  );
+  signedIn('GET interviews/:id/', async (request, user) => {
+    const state = await load(request, user.id);
+    return isFailure(state) ? state : state.record;
+  });
 
-  app.delete(
-    '/interviews/:id/',
-    signedIn(ctx, async (request, user) => {
-      const id = pathId(params(request).id);
-      return id !== null && (await interviews.remove(user.id, id)) ? null : missing;
-    }),
-  );
+  signedIn('DELETE interviews/:id/', async (request, user) => {
+    const id = pathId(request.params.id);
+    return id !== null && (await interviews.remove(user.id, id)) ? null : missing;
+  });
 
-  app.post(
-    '/interviews/:id/reply/',
-    signedIn(ctx, async (request, user, reply): Promise<InterviewReply | Failure> => {
-      const reader = new BodyReader(request.body);
-      const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
-      reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
-      reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
-      reader.optionalText('answer_detail', { label: '回答详细程度', max: 20 });
-      if (reader.failure) return reader.failure;
-      const state = await load(request, user.id);
-      if (isFailure(state)) return state;
-      if (state.record.status === 'completed') return finished;
-      await charge(user.id, state);
-      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
+  signedIn('POST interviews/:id/reply/', async (request, user, reply): Promise<InterviewReply | Failure> => {
+    const reader = bodyOf(request);
+    const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
+    reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
+    reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
+    reader.optionalText('answer_detail', { label: '回答详细程度', max: 20 });
+    if (reader.failure) return reader.failure;
+    const state = await load(request, user.id);
+    if (isFailure(state)) return state;
+    if (state.record.status === 'completed') return finished;
+    await charge(user.id, state);
+    if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
 
-      const transcript = [...(state.record.transcript ?? [])];
-      const script = state.script as unknown as InterviewerScript;
-      let message: string;
-      const last = transcript[transcript.length - 1];
-      const call = aiCall(reply);
-      if (answer.trim() === '' && last?.role === 'assistant') {
-        // Asking again without an answer repeats the open question instead of moving on.
-        message = last.content;
-      } else {
-        if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
-        const turn = await ctx.metered(user.id, call, {
-          source: 'interview_chat',
-          ask: (ai) => ai.interviewerTurn(script, answer, call),
-          // The interview may have been finished, or answered by another reply, while the interviewer
-          // was thinking: then this turn is neither saved nor charged.
-          keep: async (next, tx) => {
-            const said = [...transcript, { role: 'assistant' as const, content: next.message }];
-            return (await tx.interviews.saveTurn(user.id, Number(state.record.id), state.turns, said, next.script)) ? next : uncharged(null);
-          },
-          usage: (next) => [answer, next.message],
-        });
-        if (isFailure(turn)) return turn;
-        if (!turn) {
-          const now = await interviews.get(user.id, Number(state.record.id));
-          return !now ? missing : now.status === 'completed' ? finished : turnTaken;
-        }
-        message = turn.message;
-        transcript.push({ role: 'assistant', content: message });
-      }
-      const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message, call);
-      return { transcript, ...(audio ?? { audio_base64: '' }) };
-    }),
-  );
-
-  app.post(
-    '/interviews/:id/finish/',
-    signedIn(ctx, async (request, user, reply) => {
-      const reader = new BodyReader(request.body);
-      const sent = readTranscript(reader);
-      const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
-      if (reader.failure) return reader.failure;
-      const state = await load(request, user.id);
-      if (isFailure(state)) return state;
-      // Finishing twice is harmless: the first review stands.
-      if (state.record.status === 'completed') return state.record;
-      const elapsed = await charge(user.id, state);
-      const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
-      const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
-      const id = Number(state.record.id);
-      return ctx.metered(user.id, aiCall(reply), {
-        source: 'interview_review',
-        ask: (ai, call) => ai.reviewInterview(job, transcript, call),
-        keep: async ({ score, review }, tx) => {
-          const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review });
-          const record = (await tx.interviews.get(user.id, id)) ?? missing;
-          // Finished by another request while the review was written: that review stands, and this one is not charged.
-          return completed ? record : uncharged(record);
+    const transcript = [...(state.record.transcript ?? [])];
+    const script = state.script as unknown as InterviewerScript;
+    let message: string;
+    const last = transcript[transcript.length - 1];
+    const call = aiCall(reply);
+    if (answer.trim() === '' && last?.role === 'assistant') {
+      // Asking again without an answer repeats the open question instead of moving on.
+      message = last.content;
+    } else {
+      if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
+      const turn = await ctx.metered(user.id, call, {
+        source: 'interview_chat',
+        ask: (ai) => ai.interviewerTurn(script, answer, call),
+        // The interview may have been finished, or answered by another reply, while the interviewer
+        // was thinking: then this turn is neither saved nor charged.
+        keep: async (next, tx) => {
+          const said = [...transcript, { role: 'assistant' as const, content: next.message }];
+          return (await tx.interviews.saveTurn(user.id, Number(state.record.id), state.turns, said, next.script)) ? next : uncharged(null);
         },
-        usage: ({ review }) => [transcript.map((message) => message.content).join('\n'), JSON.stringify(review)],
+        usage: (next) => [answer, next.message],
       });
-    }),
-  );
+      if (isFailure(turn)) return turn;
+      if (!turn) {
+        const now = await interviews.get(user.id, Number(state.record.id));
+        return !now ? missing : now.status === 'completed' ? finished : turnTaken;
+      }
+      message = turn.message;
+      transcript.push({ role: 'assistant', content: message });
+    }
+    const audio = state.record.interview_type === 'text' ? null : await ctx.speech.synthesize(message, call);
+    return { transcript, ...(audio ?? { audio_base64: '' }) };
+  });
 
-  app.post(
-    '/interviews/:id/transcribe/',
-    { bodyLimit: 48 * 1024 * 1024 },
-    signedIn(ctx, async (request, user, reply) => {
-      const reader = new BodyReader(request.body);
-      const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
-      if (reader.failure) return reader.failure;
-      const state = await load(request, user.id);
-      if (isFailure(state)) return state;
-      if (state.record.status === 'completed') return finished;
-      if (!ctx.recognizer) return noRecognizer;
-      const compact = base64.replace(/\s+/g, '');
-      if (!/^[A-Za-z0-9+/]+={0,2}$/.test(compact) || compact.length % 4 === 1) return fail(400, '录音数据不是有效的 Base64 文本');
-      const bytes = Buffer.from(compact, 'base64');
-      const wav = readWav(bytes);
-      if (isFailure(wav)) return wav;
-      const problem = checkTake(wav);
-      if (problem) return problem;
-      if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
-      const text = await ctx.recognizer.transcribe(bytes, aiCall(reply).signal);
-      if (isFailure(text)) return text;
-      return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };
-    }),
-  );
+  signedIn('POST interviews/:id/finish/', async (request, user, reply) => {
+    const reader = bodyOf(request);
+    const sent = readTranscript(reader);
+    const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
+    if (reader.failure) return reader.failure;
+    const state = await load(request, user.id);
+    if (isFailure(state)) return state;
+    // Finishing twice is harmless: the first review stands.
+    if (state.record.status === 'completed') return state.record;
+    const elapsed = await charge(user.id, state);
+    const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
+    const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
+    const id = Number(state.record.id);
+    return ctx.metered(user.id, aiCall(reply), {
+      source: 'interview_review',
+      ask: (ai, call) => ai.reviewInterview(job, transcript, call),
+      keep: async ({ score, review }, tx) => {
+        const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review });
+        const record = (await tx.interviews.get(user.id, id)) ?? missing;
+        // Finished by another request while the review was written: that review stands, and this one is not charged.
+        return completed ? record : uncharged(record);
+      },
+      usage: ({ review }) => [transcript.map((message) => message.content).join('\n'), JSON.stringify(review)],
+    });
+  });
+
+  signedIn('POST interviews/:id/transcribe/', async (request, user, reply) => {
+    const reader = bodyOf(request);
+    const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
+    if (reader.failure) return reader.failure;
+    const state = await load(request, user.id);
+    if (isFailure(state)) return state;
+    if (state.record.status === 'completed') return finished;
+    if (!ctx.recognizer) return noRecognizer;
+    const compact = base64.replace(/\s+/g, '');
+    if (!/^[A-Za-z0-9+/]+={0,2}$/.test(compact) || compact.length % 4 === 1) return fail(400, '录音数据不是有效的 Base64 文本');
+    const bytes = Buffer.from(compact, 'base64');
+    const wav = readWav(bytes);
+    if (isFailure(wav)) return wav;
+    const problem = checkTake(wav);
+    if (problem) return problem;
+    if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
+    const text = await ctx.recognizer.transcribe(bytes, aiCall(reply).signal);
+    if (isFailure(text)) return text;
+    return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };
+  }, { bodyLimit: 48 * 1024 * 1024 });
 };

@@ -1,6 +1,7 @@
 import { randomBytes } from 'node:crypto';
-import { params, signedIn, type RouteGroup } from '../context.ts';
-import { BodyReader, pathId } from '../http/reader.ts';
+import type { RouteGroup } from '../context.ts';
+import { bodyOf, endpoints } from '../http/endpoints.ts';
+import { pathId } from '../http/reader.ts';
 import { fail, notFound } from '../http/result.ts';
 import { findProduct, PRODUCTS } from '../products.ts';
 
@@ -11,36 +12,31 @@ const tradeNumber = (): string => {
 
 /** Orders carry a WeChat Pay link; without a merchant account nothing is charged (see the dev payment endpoint). */
 export const paymentRoutes: RouteGroup = async (app, { ctx }) => {
+  const { signedIn } = endpoints(app, ctx);
   const { payments, quota } = ctx.stores;
 
-  app.get('/quota/', signedIn(ctx, (_request, user) => quota.get(user.id)));
-  app.get('/payments/products/', signedIn(ctx, () => PRODUCTS));
-  app.get('/payments/', signedIn(ctx, (_request, user) => payments.list(user.id)));
+  signedIn('GET quota/', (_request, user) => quota.get(user.id));
+  signedIn('GET payments/products/', () => [...PRODUCTS]);
+  signedIn('GET payments/', (_request, user) => payments.list(user.id));
 
-  app.post(
-    '/payments/create/',
-    signedIn(ctx, async (request, user) => {
-      const reader = new BodyReader(request.body);
-      const productId = reader.text('product_id', { label: '商品', max: 50, required: '请选择要购买的商品', trim: true });
-      if (reader.failure) return reader.failure;
-      const product = findProduct(productId);
-      if (!product) return notFound('商品');
-      if (product.member_days > 0 && (await quota.isMember(user.id))) return fail(409, '你已是 PRO 会员，会员到期后可再次购买月卡');
-      return payments.create(user.id, {
-        product_id: product.id,
-        product_name: product.name,
-        amount_fen: product.amount_fen,
-        out_trade_no: tradeNumber(),
-        code_url: `weixin://wxpay/bizpayurl?pr=${randomBytes(8).toString('base64url')}`,
-      });
-    }),
-  );
+  signedIn('POST payments/create/', async (request, user) => {
+    const reader = bodyOf(request);
+    const productId = reader.text('product_id', { label: '商品', max: 50, required: '请选择要购买的商品', trim: true });
+    if (reader.failure) return reader.failure;
+    const product = findProduct(productId);
+    if (!product) return notFound('商品');
+    if (product.member_days > 0 && (await quota.isMember(user.id))) return fail(409, '你已是 PRO 会员，会员到期后可再次购买月卡');
+    return payments.create(user.id, {
+      product_id: product.id,
+      product_name: product.name,
+      amount_fen: product.amount_fen,
+      out_trade_no: tradeNumber(),
+      code_url: `weixin://wxpay/bizpayurl?pr=${randomBytes(8).toString('base64url')}`,
+    });
+  });
 
-  app.get(
-    '/payments/:id/',
-    signedIn(ctx, async (request, user) => {
-      const id = pathId(params(request).id);
-      return (id !== null && (await payments.get(user.id, id))) || notFound('订单');
-    }),
-  );
+  signedIn('GET payments/:id/', async (request, user) => {
+    const id = pathId(request.params.id);
+    return (id !== null && (await payments.get(user.id, id))) || notFound('订单');
+  });
 };

@@ -2,14 +2,15 @@ import { randomBytes } from 'node:crypto';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import type { FastifyRequest } from 'fastify';
-import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, StoredProfile } from '../../../contract/records/resumes.ts';
+import type { ProfileEntry, ResumeOptimizationOrder, ResumeProfile, SentProfile, StoredProfile } from '../../../contract/records/resumes.ts';
 import { aiCall } from '../ai/call.ts';
 import { profileOfText, profileText } from '../ai/rules/profile.ts';
 import { TEXT_LIMIT } from '../ai/rules/text.ts';
-import { params, signedIn, type RouteGroup } from '../context.ts';
+import type { RouteGroup } from '../context.ts';
+import { bodyOf, endpoints } from '../http/endpoints.ts';
 import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
 import { pdfText } from '../files/pdfText.ts';
-import { BodyReader, pathId } from '../http/reader.ts';
+import { pathId, type BodyReader } from '../http/reader.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 
 const PROFILE_MAX_CHARS = 3 * 1024 * 1024;
@@ -83,140 +84,117 @@ async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
 }
 
 export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
+  const { signedIn } = endpoints(app, ctx);
   const { resumes, optimizations } = ctx.stores;
 
-  const readProfile = (reader: BodyReader): StoredProfile => reader.object('parsed_data', '简历内容', PROFILE_MAX_CHARS) as StoredProfile;
+  const readProfile = (reader: BodyReader<{ parsed_data: SentProfile }>): StoredProfile => reader.object('parsed_data', '简历内容', PROFILE_MAX_CHARS) as StoredProfile;
 
-  app.get('/resumes/', signedIn(ctx, (_request, user) => resumes.list(user.id)));
+  signedIn('GET resumes/', (_request, user) => resumes.list(user.id));
 
-  app.post(
-    '/resumes/',
-    signedIn(ctx, async (request, user) => {
-      const upload = await readUpload(request);
-      if ('failure' in upload) return upload;
-      const declared = kindOfExtension(upload.fileType);
-      if (!declared) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
-      if (kindOfContent(upload.bytes) !== declared) return fail(400, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件');
-      // Files live under a random name; their address carries a separate random token.
-      const token = randomBytes(16).toString('hex');
-      const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
-      const filePath = path.join(ctx.filesDir, fileName);
-      await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
-      const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_LIMIT }) : OCR_PENDING;
-      if (isFailure(parsedText)) {
-        await fs.rm(filePath, { force: true });
-        return parsedText;
-      }
-      const { record, replaced } = await resumes.replaceFile(
-        user.id,
-        { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },
-        parsedText,
-      );
-      await Promise.all(replaced.map((old) => fs.rm(path.join(ctx.filesDir, old), { force: true })));
-      return record;
-    }),
-  );
+  signedIn('POST resumes/', async (request, user) => {
+    const upload = await readUpload(request);
+    if ('failure' in upload) return upload;
+    const declared = kindOfExtension(upload.fileType);
+    if (!declared) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
+    if (kindOfContent(upload.bytes) !== declared) return fail(400, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件');
+    // Files live under a random name; their address carries a separate random token.
+    const token = randomBytes(16).toString('hex');
+    const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
+    const filePath = path.join(ctx.filesDir, fileName);
+    await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
+    const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_LIMIT }) : OCR_PENDING;
+    if (isFailure(parsedText)) {
+      await fs.rm(filePath, { force: true });
+      return parsedText;
+    }
+    const { record, replaced } = await resumes.replaceFile(
+      user.id,
+      { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },
+      parsedText,
+    );
+    await Promise.all(replaced.map((old) => fs.rm(path.join(ctx.filesDir, old), { force: true })));
+    return record;
+  });
 
-  app.post(
-    '/resumes/smart-fill/',
-    signedIn(ctx, async (request, user, reply) => {
-      const reader = new BodyReader(request.body);
-      const text = reader.text('text', { label: '简历文字', max: TEXT_LIMIT, required: '请提供简历文字' });
-      if (reader.failure) return reader.failure;
-      if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
-      return ctx.metered(user.id, aiCall(reply), {
-        source: 'resume_analysis',
-        ask: async (ai, call) => {
-          const filled = await ai.smartFill(text, user.record.mobile ?? '', call);
-          return isFailure(filled) ? filled : foundInText(filled, text);
-        },
-        usage: (profile) => [text, profileText(profile)],
-      });
-    }),
-  );
+  signedIn('POST resumes/smart-fill/', async (request, user, reply) => {
+    const reader = bodyOf(request);
+    const text = reader.text('text', { label: '简历文字', max: TEXT_LIMIT, required: '请提供简历文字' });
+    if (reader.failure) return reader.failure;
+    if (text.trim().length < 20) return fail(400, '简历文字太少，无法识别');
+    return ctx.metered(user.id, aiCall(reply), {
+      source: 'resume_analysis',
+      ask: async (ai, call) => {
+        const filled = await ai.smartFill(text, user.record.mobile ?? '', call);
+        return isFailure(filled) ? filled : foundInText(filled, text);
+      },
+      usage: (profile) => [text, profileText(profile)],
+    });
+  });
 
-  app.post(
-    '/resumes/:id/update-profile/',
-    { bodyLimit: PROFILE_BODY_LIMIT },
-    signedIn(ctx, async (request, user) => {
-      const id = pathId(params(request).id);
-      const reader = new BodyReader(request.body);
-      const profile = readProfile(reader);
-      const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_LIMIT });
-      if (reader.failure) return reader.failure;
-      return (id !== null && (await resumes.updateProfile(user.id, id, profile, parsedText))) || missing;
-    }),
-  );
+  signedIn('POST resumes/:id/update-profile/', async (request, user) => {
+    const id = pathId(request.params.id);
+    const reader = bodyOf(request);
+    const profile = readProfile(reader);
+    const parsedText = reader.optionalText('parsed_text', { label: '简历文字', max: TEXT_LIMIT });
+    if (reader.failure) return reader.failure;
+    return (id !== null && (await resumes.updateProfile(user.id, id, profile, parsedText))) || missing;
+  }, { bodyLimit: PROFILE_BODY_LIMIT });
 
-  app.post(
-    '/resumes/create-online/',
-    { bodyLimit: PROFILE_BODY_LIMIT },
-    signedIn(ctx, (request, user) => {
-      const reader = new BodyReader(request.body);
-      const profile = readProfile(reader);
-      if (reader.failure) return reader.failure;
-      return resumes.createOnline(user.id, profile);
-    }),
-  );
+  signedIn('POST resumes/create-online/', (request, user) => {
+    const reader = bodyOf(request);
+    const profile = readProfile(reader);
+    if (reader.failure) return reader.failure;
+    return resumes.createOnline(user.id, profile);
+  }, { bodyLimit: PROFILE_BODY_LIMIT });
 
-  app.post(
-    '/resumes/analyze-text/',
-    { bodyLimit: PROFILE_BODY_LIMIT },
-    signedIn(ctx, async (request, user, reply) => {
-      const reader = new BodyReader(request.body);
-      const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
-      if (reader.failure) return reader.failure;
-      return ctx.metered(user.id, aiCall(reply), {
-        source: 'resume_analysis',
-        ask: (ai, call) => ai.analyzeResume(text, call),
-        keep: async (report, tx) => {
-          await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
-          return report;
-        },
-        usage: (report) => {
-          const stored = profileOfText(text);
-          return [stored ? profileText(stored) : text, JSON.stringify(report)];
-        },
-      });
-    }),
-  );
+  signedIn('POST resumes/analyze-text/', async (request, user, reply) => {
+    const reader = bodyOf(request);
+    const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
+    if (reader.failure) return reader.failure;
+    return ctx.metered(user.id, aiCall(reply), {
+      source: 'resume_analysis',
+      ask: (ai, call) => ai.analyzeResume(text, call),
+      keep: async (report, tx) => {
+        await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
+        return report;
+      },
+      usage: (report) => {
+        const stored = profileOfText(text);
+        return [stored ? profileText(stored) : text, JSON.stringify(report)];
+      },
+    });
+  }, { bodyLimit: PROFILE_BODY_LIMIT });
 
-  app.post(
-    '/resumes/optimize-profile/',
-    signedIn(ctx, async (request, user, reply) => {
-      const reader = new BodyReader(request.body);
-      const profile = reader.object('profile', '简历内容', 100000);
-      if (reader.failure) return reader.failure;
-      const sections = Array.isArray(profile.sections) ? profile.sections : [];
-      const first = sections[0] as { title?: unknown; content?: unknown } | undefined;
-      const content = typeof first?.content === 'string' ? first.content : '';
-      if (content.trim() === '') return fail(400, '请先填写需要优化的内容');
-      if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
-      const rewritten = await ctx.metered(user.id, aiCall(reply), {
-        source: 'resume_optimize',
-        ask: (ai, call) => ai.optimizeText(content, call),
-        usage: (text) => [content, text],
-      });
-      if (isFailure(rewritten)) return rewritten;
-      return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
-    }),
-  );
+  signedIn('POST resumes/optimize-profile/', async (request, user, reply) => {
+    const reader = bodyOf(request);
+    const profile = reader.object('profile', '简历内容', 100000);
+    if (reader.failure) return reader.failure;
+    const sections = Array.isArray(profile.sections) ? profile.sections : [];
+    const first = sections[0] as { title?: unknown; content?: unknown } | undefined;
+    const content = typeof first?.content === 'string' ? first.content : '';
+    if (content.trim() === '') return fail(400, '请先填写需要优化的内容');
+    if (content.length > 10000) return fail(413, '需要优化的内容不能超过 10000 个字符');
+    const rewritten = await ctx.metered(user.id, aiCall(reply), {
+      source: 'resume_optimize',
+      ask: (ai, call) => ai.optimizeText(content, call),
+      usage: (text) => [content, text],
+    });
+    if (isFailure(rewritten)) return rewritten;
+    return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
+  });
 
-  app.post(
-    '/resume-optimizations/',
-    signedIn(ctx, (request, user) => {
-      const reader = new BodyReader(request.body);
-      const order: ResumeOptimizationOrder = {
-        service_type: reader.text('service_type', { label: '服务类型', max: 20, trim: true }) || 'full',
-        work_experience: reader.text('work_experience', { label: '工作经验', max: 20 }),
-        contact_mobile: reader.text('contact_mobile', { label: '联系手机号', max: 20, required: '请输入联系手机号' }),
-        contact_wechat: reader.text('contact_wechat', { label: '联系微信', max: 100, required: '请输入微信号' }),
-        requirement: reader.text('requirement', { label: '优化需求', max: 1000, required: '请描述优化需求' }),
-      };
-      if (reader.failure) return reader.failure;
-      if (!SERVICE_TYPES.has(order.service_type)) return fail(400, '服务类型不正确');
-      if ((order.contact_mobile.match(/\d/g)?.length ?? 0) < 11) return fail(400, '请输入正确的联系手机号');
-      return optimizations.create(user.id, order);
-    }),
-  );
+  signedIn('POST resume-optimizations/', (request, user) => {
+    const reader = bodyOf(request);
+    const order: ResumeOptimizationOrder = {
+      service_type: reader.text('service_type', { label: '服务类型', max: 20, trim: true }) || 'full',
+      work_experience: reader.text('work_experience', { label: '工作经验', max: 20 }),
+      contact_mobile: reader.text('contact_mobile', { label: '联系手机号', max: 20, required: '请输入联系手机号' }),
+      contact_wechat: reader.text('contact_wechat', { label: '联系微信', max: 100, required: '请输入微信号' }),
+      requirement: reader.text('requirement', { label: '优化需求', max: 1000, required: '请描述优化需求' }),
+    };
+    if (reader.failure) return reader.failure;
+    if (!SERVICE_TYPES.has(order.service_type)) return fail(400, '服务类型不正确');
+    if ((order.contact_mobile.match(/\d/g)?.length ?? 0) < 11) return fail(400, '请输入正确的联系手机号');
+    return optimizations.create(user.id, order);
+  });
 };
