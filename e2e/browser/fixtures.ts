@@ -1,4 +1,5 @@
 import { test as base, expect, type APIRequestContext, type Page } from '@playwright/test';
+import type { DevQuotaBody } from '../../contract/records/dev';
 
 export const SMS_CODE = '246810';
 
@@ -65,10 +66,7 @@ export function devHelpers(request: APIRequestContext) {
   return {
     publishNotice: async (mobile: string, title: string, content: string, noticeType?: string) =>
       envelope(await request.post('/dev/notices', { data: { mobile, title, content, notice_type: noticeType } })),
-    setQuota: async (
-      mobile: string,
-      quota: { interview_minutes_remaining?: number; token_used?: number; token_limit?: number; member_level?: string },
-    ) => envelope(await request.post('/dev/quota', { data: { mobile, ...quota } })),
+    setQuota: async (mobile: string, quota: Omit<DevQuotaBody, 'mobile'>) => envelope(await request.post('/dev/quota', { data: { mobile, ...quota } })),
     payOrder: async (id: string | number) => envelope(await request.post(`/dev/payments/${id}/pay`)),
     replyFeedback: async (mobile: string, content: string) =>
       envelope(await request.post('/dev/feedbacks/reply', { data: { mobile, content } })),
