@@ -36,7 +36,7 @@ export async function downloadRemoteFile(url: string): Promise<Uint8Array> {
   try {
     encoded = await invoke('download_remote_file', { url });
   } catch (reason) {
-    throw new Error(String(reason));
+    throw new Error(String(reason), { cause: reason });
   }
   if (typeof encoded !== 'string') throw new Error(INVALID_FILE_CONTENT);
   try {

@@ -23,11 +23,11 @@ export function quotesOf({ mostPauses, mostFillers }: DeliverySummary): Quote[] 
 /** How the answers of an interview taken on this machine were spoken; nothing for interviews without figures. */
 export function DeliverySection({ record }: { record: InterviewRecord }) {
   const takes = useTakes(record.id);
-  const transcript = Array.isArray(record.transcript) ? (record.transcript as TranscriptMessage[]) : [];
   const summary = useMemo(() => {
+    const transcript = Array.isArray(record.transcript) ? (record.transcript as TranscriptMessage[]) : [];
     const answers = [...measuredAnswers(transcript, takes).values()];
     return answers.length === 0 ? null : summarise(answers);
-  }, [transcript, takes]);
+  }, [record.transcript, takes]);
   if (!summary) return null;
   const quotes = quotesOf(summary);
   return (

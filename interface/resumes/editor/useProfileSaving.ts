@@ -1,7 +1,7 @@
 // Autosave 800 ms after the last change, manual save, one save at a time (newest content last),
 // and a pending change saved when the editor goes away. Saves go through the page's profile
 // writes, so none lands over a profile that parse-and-fill stored after this editor opened.
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, failureText } from '../../service';
 import type { RecordId, ResumeProfile } from '../../../contract/records';
 import { isObject } from '../../service/profile';
@@ -60,24 +60,28 @@ export function useProfileSaving({ resumeId, profile, writes, reload, fail, onCr
     });
   });
 
-  const save = (kind: SaveKind, value: ResumeProfile) => {
-    if (kind === 'manual') setManualSaving(true);
-    setStatus(kind === 'manual' ? '正在手动保存…' : '正在保存…');
-    return saver
-      .save(value)
-      .then(
-        (sent) => {
-          if (sent) setStatus(`${kind === 'manual' ? '手动保存成功' : '已自动保存'} ${clock()}`);
-        },
-        (error: unknown) => {
-          setStatus('保存失败');
-          callbacks.current.fail(failureText(error));
-        },
-      )
-      .finally(() => {
-        if (kind === 'manual') setManualSaving(false);
-      });
-  };
+  // Stable, so the clean-up below runs once, as the editor goes away.
+  const save = useCallback(
+    (kind: SaveKind, value: ResumeProfile) => {
+      if (kind === 'manual') setManualSaving(true);
+      setStatus(kind === 'manual' ? '正在手动保存…' : '正在保存…');
+      return saver
+        .save(value)
+        .then(
+          (sent) => {
+            if (sent) setStatus(`${kind === 'manual' ? '手动保存成功' : '已自动保存'} ${clock()}`);
+          },
+          (error: unknown) => {
+            setStatus('保存失败');
+            callbacks.current.fail(failureText(error));
+          },
+        )
+        .finally(() => {
+          if (kind === 'manual') setManualSaving(false);
+        });
+    },
+    [saver],
+  );
 
   useEffect(() => {
     // Compared by identity, so the first observation (and a repeated mount) saves nothing.
@@ -97,7 +101,7 @@ export function useProfileSaving({ resumeId, profile, writes, reload, fail, onCr
       timer.current = null;
       void save('auto', latest.current);
     },
-    [],
+    [save],
   );
 
   return {

@@ -9,7 +9,7 @@ async function fetchBytes(address: string): Promise<Uint8Array> {
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     return new Uint8Array(await response.arrayBuffer());
   } catch (error) {
-    throw new Error(`无法加载简历文件：${failureText(error)}`);
+    throw new Error(`无法加载简历文件：${failureText(error)}`, { cause: error });
   }
 }
 

@@ -50,6 +50,6 @@ export async function parseAndFill(resume: ResumeRecord, replaceProfile: Replace
   try {
     return await fill(resume, replaceProfile);
   } catch (error) {
-    throw new Error(PARSE_FAILURE_PREFIX + failureText(error));
+    throw new Error(PARSE_FAILURE_PREFIX + failureText(error), { cause: error });
   }
 }

@@ -41,8 +41,8 @@ function readFailure(error: unknown): Error {
   return new Error(detail ? `无法读取 PDF 文件：${detail}` : '无法读取 PDF 文件');
 }
 
-/** Opens the bytes, runs `use` and always releases the document; the shared worker stays. */
-async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentProxy) => Promise<T>): Promise<T> {
+/** Opens the bytes, runs `read` and always releases the document; the shared worker stays. */
+async function withDocument<T>(bytes: Uint8Array, read: (document: PDFDocumentProxy) => Promise<T>): Promise<T> {
   let pdfjs: PdfJs;
   try {
     pdfjs = await loadLibrary();
@@ -60,7 +60,7 @@ async function withDocument<T>(bytes: Uint8Array, use: (document: PDFDocumentPro
     throw readFailure(error);
   }
   try {
-    return await use(document);
+    return await read(document);
   } catch (error) {
     throw readFailure(error);
   } finally {

@@ -12,6 +12,7 @@ export function reviewDate(record: InterviewRecord, now: Date = new Date()): str
 }
 
 // Separators and control characters never reach a file name; the host cleans again on its side.
+// eslint-disable-next-line no-control-regex -- the control characters are what this removes
 const unsafe = /[\\/:*?"<>|\u0000-\u001f\u007f]+/g;
 
 /** The host keeps at most this many UTF-8 bytes of a name before its extension and cuts the rest from the end. */
