@@ -1,0 +1,32 @@
+import type { Page } from '@playwright/test';
+import { api, apiSignIn, expect, signIn, test } from './fixtures';
+import { answerPrompts } from './interviewFlow';
+
+// What the page keeps on this machine per user: practice histories and answer figures.
+const localUserData = (page: Page) =>
+  page.evaluate(() => Object.keys(localStorage).filter((key) => /^qurel\.(practice|delivery)\./.test(key)).sort());
+
+test('local data goes with its question and with the account, though no page that writes it was opened', async ({ page, request, mobile }) => {
+  const token = await apiSignIn(request, mobile);
+  const job = await api<{ id: number }>(request, token, 'POST', 'jobs/', { title: '前端工程师', jd_text: '负责前端开发，熟悉 React。' });
+  const question = await api<{ id: number }>(request, token, 'POST', 'questions/', { job: job.id, category: 'predicted', importance: 1, content: '如何排查页面性能问题？', answer_guide: '' });
+  await signIn(page, mobile);
+  // Written as the features write them; the second history is of a question the service no longer lists.
+  const kept = await page.evaluate((questionId) => {
+    const user = JSON.parse(localStorage.getItem('qurel.desktop.user') ?? '{}') as { id?: number; mobile?: string };
+    const own = encodeURIComponent(String(user.id ?? user.mobile));
+    const history = (id: number) => `qurel.practice.${encodeURIComponent(`${location.origin}/api/app/`)}:${own}:${id}`;
+    const written = [history(questionId), history(questionId + 1000), `qurel.delivery.${own}`, `qurel.delivery.${own}:7`];
+    written.forEach((key) => localStorage.setItem(key, '[]'));
+    return [written[0], written[2], written[3]].sort();
+  }, question.id);
+
+  await page.reload();
+  await expect.poll(() => localUserData(page)).toEqual(kept);
+
+  answerPrompts(page);
+  await page.getByRole('button', { name: '设置', exact: true }).click();
+  await page.getByRole('button', { name: '注销用户' }).click();
+  await expect(page.getByRole('button', { name: '手机号登录' })).toBeVisible();
+  expect(await localUserData(page)).toEqual([]);
+});
