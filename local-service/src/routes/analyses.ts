@@ -1,4 +1,3 @@
-import type { TokenUsageReport } from '../../../contract/records/account.ts';
 import { aiCall } from '../ai/call.ts';
 import { completeness, profileText } from '../ai/rules/profile.ts';
 import type { RouteGroup } from '../context.ts';
@@ -35,7 +34,7 @@ export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
     });
   });
 
-  signedIn('GET analyses/token-usage/', async (_request, user): Promise<TokenUsageReport> => {
+  signedIn('GET analyses/token-usage/', async (_request, user) => {
     const [{ seconds, count }, report] = await Promise.all([interviews.totals(user.id), usage.report(user.id)]);
     return { ...report, interview_seconds: seconds, interview_count: count };
   });

@@ -1,5 +1,4 @@
 import { randomInt, timingSafeEqual } from 'node:crypto';
-import type { LoginAnswer } from '../../../contract/records/account.ts';
 import type { RouteGroup } from '../context.ts';
 import { bodyOf, endpoints } from '../http/endpoints.ts';
 import type { BodyReader } from '../http/reader.ts';
@@ -58,7 +57,7 @@ export const authRoutes: RouteGroup = async (app, { ctx }) => {
     return { mobile, expires_in: CODE_LIFETIME_MS / 1000 };
   });
 
-  open('POST phone_login/', async (request): Promise<LoginAnswer | ReturnType<typeof fail>> => {
+  open('POST phone_login/', async (request) => {
     const reader = bodyOf(request);
     const mobile = readMobile(reader);
     const code = reader.text('sms_code', { label: '验证码', max: 10, required: '请输入验证码', trim: true });

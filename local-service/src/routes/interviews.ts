@@ -1,4 +1,4 @@
-import type { InterviewFinishBody, InterviewReply, TranscriptMessage } from '../../../contract/records/interviews.ts';
+import type { InterviewFinishBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import type { RouteGroup } from '../context.ts';
@@ -100,7 +100,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
     return id !== null && (await interviews.remove(user.id, id)) ? null : missing;
   });
 
-  signedIn('POST interviews/:id/reply/', async (request, user, reply): Promise<InterviewReply | Failure> => {
+  signedIn('POST interviews/:id/reply/', async (request, user, reply) => {
     const reader = bodyOf(request);
     const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
     reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
