@@ -3,7 +3,6 @@
 // the bridge, the host still answers, and its memory after the seed and a settle time is within the budget
 // of where it stood before the first seed. After the first seed (the host's one-time growth) the memory
 // must hold still: what it grows over the other nine seeds is a leak. A host lost on the way is replaced.
-import { join } from 'node:path';
 
 import { Driver } from '../testing/desktop/webdriver.ts';
 import { type FuzzHost, type Memory, GROWTH_KIB, MESSAGES, describeMemory, fuzzSeed, openFuzzHost, overBudget, startFuzzServer } from '../testing/desktop/bridgeFuzz.ts';

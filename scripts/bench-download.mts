@@ -5,7 +5,7 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { loadavg } from 'node:os';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 
 import { Driver, until } from '../testing/desktop/webdriver.ts';
 import { TAG, descendants, hostPid, processes } from '../testing/desktop/processes.ts';

@@ -3,7 +3,6 @@
 // and its WebKit processes, after the first round and after the last; growth that repeats per visit
 // shows as a ratio above the budget.
 import { randomUUID } from 'node:crypto';
-import { join } from 'node:path';
 
 import { Driver, sleep, until } from '../testing/desktop/webdriver.ts';
 import { startLocalService } from '../testing/desktop/localService.ts';

@@ -103,7 +103,7 @@ async function waitReady(adminUrl: string, server: ChildProcess, logFile: string
       await client.query('SELECT 1');
       return;
     } catch (error) {
-      if (Date.now() > deadline) throw new Error(`PostgreSQL did not answer: ${(error as Error).message}\n${tail(logFile)}`);
+      if (Date.now() > deadline) throw new Error(`PostgreSQL did not answer: ${(error as Error).message}\n${tail(logFile)}`, { cause: error });
     } finally {
       await client.end().catch(() => undefined);
     }

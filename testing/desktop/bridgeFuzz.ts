@@ -204,6 +204,7 @@ export function fuzzPlan(seed: number, count: number, files: string, closedPort:
       return raw(call(name), refused(`command ${name} not found`));
     }],
     [0.5, () => raw(call('event.unlisten', { id: pick([1e300, '2', -1.25]) }), refused('invalid args'))],
+    // eslint-disable-next-line no-loss-of-precision -- the largest 64-bit integer as a page would write it, rounded
     [0.5, () => raw(call('event.unlisten', { id: pick([9223372036854775807, -1, 0, 2 ** 31]) }), RESULT)],
     [0.5, () => built('raw', 'raw-lone', int(2048), MALFORMED)],
     [0.5, () => built('raw', 'raw-nul-tail', int(100), MALFORMED)],

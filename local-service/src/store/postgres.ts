@@ -133,6 +133,7 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
     // At start the server's own reason (refused, wrong password, …) says more than a lost connection.
     const cause = error instanceof DatabaseUnavailable ? error.cause : error;
     const reason = cause instanceof Error ? cause.message : String(cause);
+    // eslint-disable-next-line preserve-caught-error -- the reason is in the text; the driver's error may name the connection's settings
     throw new Error(`无法打开 PostgreSQL 数据库 ${maskedDatabaseUrl(url)}（${reason}）`);
   }
   return db;

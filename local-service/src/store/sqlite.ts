@@ -115,6 +115,6 @@ export async function openSqlite(dataDir: string): Promise<Database> {
   } catch (error) {
     db?.close();
     const reason = error instanceof Error ? error.message : String(error);
-    throw new Error(`数据库文件无法打开或已损坏：${file}（${reason}）。文件未做任何改动，请备份或移走它后再启动`);
+    throw new Error(`数据库文件无法打开或已损坏：${file}（${reason}）。文件未做任何改动，请备份或移走它后再启动`, { cause: error });
   }
 }
