@@ -27,6 +27,13 @@ export default defineConfig({
       },
       {
         test: {
+          name: 'lint',
+          environment: 'node',
+          include: ['eslint.config.test.ts'],
+        },
+      },
+      {
+        test: {
           name: 'local-service (postgres)',
           environment: 'node',
           include: ['{local-service,testing}/**/*.{db,postgres}.test.ts'],
