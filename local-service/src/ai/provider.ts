@@ -1,32 +1,18 @@
 // The one seam between the service and its "AI". Two engines answer it: the rule-based one (./rules),
 // deterministic and offline, and the model one (./model) for an OpenAI-compatible endpoint. Every
 // operation takes the request's `AiCall` and answers its result or a failure to show.
-import type { AnswerAnalysis, ConversationMessage, InterviewReview, JobRecord, MatchResult, QuestionCategory, QuestionRecord, RecognizedJd, ResumeAnalysisReport, ResumeProfile, StoredProfile, TranscriptMessage } from '../../../contract/records/index.ts';
+import type { AnswerAnalysis, ConversationMessage, InterviewReview, JdBreakdown, JobFields, JobRecord, MatchResult, QuestionCategory, QuestionCreateBody, QuestionRecord, RecognizedJd, ResumeAnalysisReport, ResumeProfile, StoredProfile, TranscriptMessage } from '../../../contract/records/index.ts';
 import type { Failure } from '../http/result.ts';
 import type { AiCall } from './call.ts';
 
 /** The text of a job an engine breaks down. */
-export interface JobText {
-  title: string;
-  company: string;
-  jd_text: string;
-}
+export type JobText = Pick<JobFields, 'title' | 'company' | 'jd_text'>;
 
 /** What an engine reads out of a job's description. */
-export interface JdBreakdown {
-  city: string;
-  ai_description: string;
-  responsibilities: string[];
-  requirements: string[];
-  skills: string[];
-}
+export type { JdBreakdown };
 
-export interface GeneratedQuestion {
-  category: QuestionCategory;
-  importance: number;
-  content: string;
-  answer_guide: string;
-}
+/** A question an engine writes for a job; the job is the caller's to add. */
+export type GeneratedQuestion = Omit<QuestionCreateBody, 'job'>;
 
 /** The job an interview is held for. */
 export interface InterviewJob {
