@@ -6,10 +6,3 @@ export type RecordId = string | number;
 
 /** The body of a call that sends nothing but an empty object. */
 export type EmptyBody = Record<string, never>;
-
-export interface ServiceEnvelope<T = unknown> {
-  code?: number | string | null;
-  msg?: string;
-  detail?: string;
-  data?: T;
-}
