@@ -6,3 +6,9 @@ export type RecordId = string | number;
 
 /** The body of a call that sends nothing but an empty object. */
 export type EmptyBody = Record<string, never>;
+
+/**
+ * Which engine made an AI result: 'rules' for the built-in offline estimate (also when the model engine
+ * fell back on it), 'model' for a configured model. Absent on results made before the mark was kept.
+ */
+export type AiEngine = 'rules' | 'model';

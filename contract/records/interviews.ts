@@ -1,6 +1,6 @@
 // Mock interviews: their conversation, replies, transcription and review.
 
-import type { RecordId } from './common';
+import type { AiEngine, RecordId } from './common';
 
 export type InterviewType = 'voice' | 'video' | 'text';
 
@@ -15,11 +15,23 @@ export interface ReviewDimension {
   analysis?: string;
 }
 
+/** One answer of the interview as the review judged it. */
+export interface AnswerReview {
+  /** The interviewer's question the answer replied to. */
+  question: string;
+  /** 0 to 100. */
+  score: number;
+  /** One line on why, quoting the answer in “”. */
+  reason: string;
+}
+
 export interface InterviewReview {
   summary?: string;
   dimensions?: ReviewDimension[];
   highlights?: string[];
   improvements?: string[];
+  /** Each answered question in the order asked. */
+  answer_reviews?: AnswerReview[];
 }
 
 export interface InterviewRecord {
@@ -34,6 +46,8 @@ export interface InterviewRecord {
   create_datetime?: string;
   transcript?: TranscriptMessage[];
   review?: InterviewReview | null;
+  /** The engine that made the review; absent before the interview is finished. */
+  engine?: AiEngine;
 }
 
 export interface InterviewCreateBody {

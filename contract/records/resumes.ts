@@ -1,6 +1,6 @@
 // Resumes: uploaded files, the online profile, its analysis and optimisation, optimisation orders.
 
-import type { RecordId } from './common';
+import type { AiEngine, RecordId } from './common';
 
 export interface ProfileEntry {
   id: string;
@@ -84,6 +84,7 @@ export interface ResumeAnalysisReport {
   highlights?: string[];
   issues?: string[];
   suggestions?: string[];
+  engine?: AiEngine;
 }
 
 export interface ProfileSection {

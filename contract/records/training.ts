@@ -1,6 +1,6 @@
 // Preparation for a job: match analyses, the question bank, practice answers and smart answers.
 
-import type { RecordId } from './common';
+import type { AiEngine, RecordId } from './common';
 
 export type AnalysisType = 'job' | 'resume' | 'match';
 
@@ -39,6 +39,7 @@ export interface AnalysisRecord {
   job_company?: string;
   result?: MatchResult | null;
   create_datetime?: string;
+  engine?: AiEngine;
 }
 
 export interface GenerateMatchBody {
@@ -58,6 +59,8 @@ export interface QuestionRecord {
   practice_count?: number;
   create_datetime?: string;
   user_answer?: string;
+  /** The engine that wrote a generated question; absent for one the user wrote. */
+  engine?: AiEngine;
 }
 
 export interface GenerateQuestionsBody {
@@ -95,6 +98,7 @@ export interface AnswerAnalysis {
   strengths?: string[];
   suggestions?: string[];
   improved_answer?: string;
+  engine?: AiEngine;
 }
 
 export interface ConversationMessage {
