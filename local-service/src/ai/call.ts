@@ -1,4 +1,5 @@
 import type { FastifyReply } from 'fastify';
+import type { AiEngine } from '../../../contract/records/common.ts';
 
 /**
  * The longest one request may spend on AI endpoints, the SDK's retries and a second ask included.
@@ -36,6 +37,7 @@ export function deadline(ms: number, signal?: AbortSignal): Deadline {
 export class AiCall {
   private reported: number | null = null;
   private limit: Deadline | null = null;
+  private byModel = false;
 
   constructor(readonly signal?: AbortSignal) {}
 
@@ -56,6 +58,19 @@ export class AiCall {
   /** Adds the tokens an endpoint reported for one of its answers. */
   report(tokens: number): void {
     this.reported = (this.reported ?? 0) + tokens;
+  }
+
+  /** Marks that a model endpoint gave this call a valid answer. */
+  answeredByModel(): void {
+    this.byModel = true;
+  }
+
+  /**
+   * The engine the result is the work of: the model once it answered, else the built-in rules (also when
+   * the model engine settled the request without asking its endpoint).
+   */
+  get engine(): AiEngine {
+    return this.byModel ? 'model' : 'rules';
   }
 
   /** The tokens reported so far; null when the provider reports none (the rule-based engine). */
