@@ -68,7 +68,10 @@ export interface InterviewReply {
   audio_mime?: string;
 }
 
-/** Body of `interviews/{id}/finish/`; the forced end sends an empty object. */
+/**
+ * Body of `interviews/{id}/finish/`; the forced end sends an empty object. The service reviews the
+ * conversation it stored and does not read a sent transcript.
+ */
 export interface InterviewFinishBody {
   transcript?: TranscriptMessage[];
   duration_seconds?: number;

@@ -18,7 +18,8 @@ export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
     if (!job) return notFound('岗位');
     const profile = (await resumes.current(user.id))?.parsed_data;
     if (!profile || completeness(profile) === 0) return fail(400, '请先完善在线简历，再进行岗位匹配分析');
-    return ctx.metered(user.id, aiCall(reply), {
+    const call = aiCall(reply);
+    return ctx.metered(user.id, call, {
       source: 'job_match',
       ask: (ai, call) => ai.matchJob(job, profile, call),
       keep: ({ score, result }, tx) =>
@@ -29,6 +30,7 @@ export const analysisRoutes: RouteGroup = async (app, { ctx }) => {
           job_title: job.title,
           job_company: job.company ?? '',
           result,
+          engine: call.engine,
         }),
       usage: ({ result }) => [`${job.jd_text}\n${profileText(profile)}`, JSON.stringify(result)],
     });

@@ -1,9 +1,8 @@
-import type { InterviewFinishBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import type { RouteGroup } from '../context.ts';
 import { bodyOf, endpoints } from '../http/endpoints.ts';
-import { pathId, type BodyReader } from '../http/reader.ts';
+import { pathId } from '../http/reader.ts';
 import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
@@ -12,7 +11,6 @@ import type { InterviewState } from '../store/interviews.ts';
 
 const INTERVIEW_TYPES = new Set(['voice', 'video', 'text']);
 const MAX_DAY_SECONDS = 24 * 3600;
-const MAX_MESSAGES = 400;
 const MAX_MESSAGE_CHARS = 10000;
 const PCM_BYTES_PER_SECOND = 16000 * 2;
 
@@ -20,26 +18,6 @@ const missing = notFound('面试记录');
 const finished = fail(409, '面试已结束，无法继续作答');
 const minutesUsedUp = fail(402, '模拟面试时长已用完，请购买权益后继续');
 const turnTaken = fail(409, '面试对话已更新，请刷新后重试');
-
-/** Reads a sent transcript; only assistant and user messages with text content are accepted. */
-function readTranscript(reader: BodyReader<InterviewFinishBody>): TranscriptMessage[] | undefined {
-  const list = reader.list('transcript', '面试对话', MAX_MESSAGES);
-  if (list === undefined || reader.failure) return undefined;
-  const messages: TranscriptMessage[] = [];
-  for (const item of list) {
-    const message = item as { role?: unknown; content?: unknown } | null;
-    if (typeof message !== 'object' || message === null || (message.role !== 'assistant' && message.role !== 'user') || typeof message.content !== 'string') {
-      reader.failure = fail(400, '面试对话格式不正确');
-      return undefined;
-    }
-    if (message.content.length > MAX_MESSAGE_CHARS) {
-      reader.failure = fail(413, `单条对话不能超过 ${MAX_MESSAGE_CHARS} 个字符`);
-      return undefined;
-    }
-    messages.push({ role: message.role, content: message.content });
-  }
-  return messages;
-}
 
 export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
   const { signedIn } = endpoints(app, ctx);
@@ -103,8 +81,8 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
   signedIn('POST interviews/:id/reply/', async (request, user, reply) => {
     const reader = bodyOf(request);
     const answer = reader.text('answer', { label: '回答', max: MAX_MESSAGE_CHARS });
-    reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
-    reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
+    const elapsedSeconds = reader.optionalInt('elapsed_seconds', { label: '已用时长', min: 0, max: MAX_DAY_SECONDS });
+    const plannedMinutes = reader.optionalInt('planned_minutes', { label: '计划时长', min: 1, max: 600 });
     reader.optionalText('answer_detail', { label: '回答详细程度', max: 20 });
     if (reader.failure) return reader.failure;
     const state = await load(request, user.id);
@@ -125,7 +103,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
       if (answer.trim() !== '') transcript.push({ role: 'user', content: answer });
       const turn = await ctx.metered(user.id, call, {
         source: 'interview_chat',
-        ask: (ai) => ai.interviewerTurn(script, answer, call),
+        ask: (ai) => ai.interviewerTurn(script, answer, { elapsedSeconds, plannedMinutes }, call),
         // The interview may have been finished, or answered by another reply, while the interviewer
         // was thinking: then this turn is neither saved nor charged.
         keep: async (next, tx) => {
@@ -148,7 +126,6 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
 
   signedIn('POST interviews/:id/finish/', async (request, user, reply) => {
     const reader = bodyOf(request);
-    const sent = readTranscript(reader);
     const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
     if (reader.failure) return reader.failure;
     const state = await load(request, user.id);
@@ -156,14 +133,17 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
     // Finishing twice is harmless: the first review stands.
     if (state.record.status === 'completed') return state.record;
     const elapsed = await charge(user.id, state);
-    const transcript = sent && sent.length > 0 ? sent : (state.record.transcript ?? []);
+    // The review judges the conversation as the service held it; a transcript the page sends is not read,
+    // so no answer can be put into the candidate's mouth after the fact.
+    const transcript = state.record.transcript ?? [];
     const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
     const id = Number(state.record.id);
-    return ctx.metered(user.id, aiCall(reply), {
+    const call = aiCall(reply);
+    return ctx.metered(user.id, call, {
       source: 'interview_review',
-      ask: (ai, call) => ai.reviewInterview(job, transcript, call),
+      ask: (ai) => ai.reviewInterview(job, transcript, call),
       keep: async ({ score, review }, tx) => {
-        const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review });
+        const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review, engine: call.engine });
         const record = (await tx.interviews.get(user.id, id)) ?? missing;
         // Finished by another request while the review was written: that review stands, and this one is not charged.
         return completed ? record : uncharged(record);

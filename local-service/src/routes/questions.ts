@@ -47,10 +47,11 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
     if (reader.failure) return reader.failure;
     const job = await jobs.get(user.id, jobId);
     if (!job) return notFound('岗位');
-    return ctx.metered(user.id, aiCall(reply), {
+    const call = aiCall(reply);
+    return ctx.metered(user.id, call, {
       source: 'question_generate',
-      ask: async (ai, call) => ai.generateQuestions(job, category, count, await questions.contentsForJob(user.id, jobId), call),
-      keep: (generated, tx) => tx.questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId }))),
+      ask: async (ai) => ai.generateQuestions(job, category, count, await questions.contentsForJob(user.id, jobId), call),
+      keep: (generated, tx) => tx.questions.createMany(user.id, generated.map((question) => ({ ...question, job: jobId, engine: call.engine }))),
       usage: (_generated, created) => [job.jd_text, created.map((q) => `${q.content}\n${q.answer_guide}`).join('\n')],
     });
   });
@@ -89,9 +90,11 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
     const reader = bodyOf(request);
     const answer = reader.text('answer', { label: '回答', max: ANSWER_MAX, required: '请先填写你的回答' });
     if (reader.failure) return reader.failure;
-    return ctx.metered(user.id, aiCall(reply), {
+    const call = aiCall(reply);
+    return ctx.metered(user.id, call, {
       source: 'smart_answer',
-      ask: async (ai, call) => ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call),
+      ask: async (ai) => ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call),
+      keep: async (analysis) => ({ ...analysis, engine: call.engine }),
       usage: (analysis) => [`${question.content}\n${answer}`, JSON.stringify(analysis)],
     });
   });

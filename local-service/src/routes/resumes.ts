@@ -151,12 +151,14 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
     const reader = bodyOf(request);
     const text = reader.text('text', { label: '简历内容', max: PROFILE_MAX_CHARS, required: '请先填写在线简历' });
     if (reader.failure) return reader.failure;
-    return ctx.metered(user.id, aiCall(reply), {
+    const call = aiCall(reply);
+    return ctx.metered(user.id, call, {
       source: 'resume_analysis',
-      ask: (ai, call) => ai.analyzeResume(text, call),
+      ask: (ai) => ai.analyzeResume(text, call),
       keep: async (report, tx) => {
-        await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report });
-        return report;
+        const { engine } = call;
+        await tx.analyses.create(user.id, { analysis_type: 'resume', job: null, score: report.score ?? 0, job_title: '', job_company: '', result: report, engine });
+        return { ...report, engine };
       },
       usage: (report) => {
         const stored = profileOfText(text);

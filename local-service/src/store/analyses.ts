@@ -1,3 +1,4 @@
+import type { AiEngine } from '../../../contract/records/common.ts';
 import type { AnalysisRecord, AnalysisType } from '../../../contract/records/training.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
@@ -11,6 +12,7 @@ interface AnalysisRow {
   job_company: string;
   result: string;
   created_at: string;
+  engine: AiEngine | null;
 }
 
 export interface NewAnalysis {
@@ -20,6 +22,7 @@ export interface NewAnalysis {
   job_title: string;
   job_company: string;
   result: object;
+  engine: AiEngine;
 }
 
 const toRecord = (row: AnalysisRow): AnalysisRecord => ({
@@ -31,6 +34,7 @@ const toRecord = (row: AnalysisRow): AnalysisRecord => ({
   job_company: row.job_company,
   result: parseJson(row.result, {}),
   create_datetime: row.created_at,
+  ...(row.engine ? { engine: row.engine } : {}),
 });
 
 export function analysesStore(sql: Sql) {
@@ -39,10 +43,10 @@ export function analysesStore(sql: Sql) {
       (await sql.all<AnalysisRow>('SELECT * FROM analyses WHERE user_id = ? ORDER BY id DESC', [userId])).map(toRecord),
     async create(userId: number, analysis: NewAnalysis): Promise<AnalysisRecord> {
       const row = await sql.get<AnalysisRow>(
-        `INSERT INTO analyses (user_id, analysis_type, job_id, score, job_title, job_company, result, created_at)
-         VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+        `INSERT INTO analyses (user_id, analysis_type, job_id, score, job_title, job_company, result, engine, created_at)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
         [userId, analysis.analysis_type, analysis.job, analysis.score, analysis.job_title, analysis.job_company,
-          JSON.stringify(analysis.result), now()],
+          JSON.stringify(analysis.result), analysis.engine, now()],
       );
       return toRecord(row!);
     },

@@ -29,9 +29,9 @@ describe('interview store', () => {
     const opening = [{ role: 'assistant' as const, content: '请做自我介绍' }];
     expect(await interviews.saveTurn(userId, Number(id), 0, opening, { step: 1 })).toBe(true);
     const review = { summary: '完成', dimensions: [], highlights: [], improvements: [] };
-    expect(await interviews.complete(userId, Number(id), { transcript: opening, duration_seconds: 60, score: 70, review })).toBe(true);
+    expect(await interviews.complete(userId, Number(id), { transcript: opening, duration_seconds: 60, score: 70, review, engine: 'rules' })).toBe(true);
     const completed = await interviews.get(userId, Number(id));
-    expect(await interviews.complete(userId, Number(id), { transcript: [], duration_seconds: 1, score: 1, review })).toBe(false);
+    expect(await interviews.complete(userId, Number(id), { transcript: [], duration_seconds: 1, score: 1, review, engine: 'model' })).toBe(false);
 
     const late = [...opening, { role: 'user' as const, content: '迟到的回答' }, { role: 'assistant' as const, content: '下一题' }];
     expect(await interviews.saveTurn(userId, Number(id), 1, late, { step: 2 })).toBe(false);

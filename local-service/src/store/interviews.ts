@@ -1,3 +1,4 @@
+import type { AiEngine } from '../../../contract/records/common.ts';
 import type { InterviewRecord, InterviewReview, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { now, parseJson } from './database.ts';
 import type { Sql } from './sql.ts';
@@ -16,6 +17,7 @@ interface InterviewRow {
   transcript: string;
   script: string;
   review: string | null;
+  engine: AiEngine | null;
   started_at: number;
   created_at: string;
   finished_at: string | null;
@@ -44,6 +46,7 @@ const toRecord = (row: InterviewRow): InterviewRecord => ({
   create_datetime: row.created_at,
   transcript: parseJson<TranscriptMessage[]>(row.transcript, []),
   review: parseJson<InterviewReview | null>(row.review, null) ?? {},
+  ...(row.engine ? { engine: row.engine } : {}),
 });
 
 export function interviewsStore(sql: Sql) {
@@ -108,12 +111,12 @@ export function interviewsStore(sql: Sql) {
     async complete(
       userId: number,
       id: number,
-      fields: { transcript: TranscriptMessage[]; duration_seconds: number; score: number; review: InterviewReview },
+      fields: { transcript: TranscriptMessage[]; duration_seconds: number; score: number; review: InterviewReview; engine: AiEngine },
     ): Promise<boolean> {
       const changes = await sql.run(
-        `UPDATE interviews SET status = 'completed', transcript = ?, duration_seconds = ?, score = ?, review = ?, finished_at = ?
+        `UPDATE interviews SET status = 'completed', transcript = ?, duration_seconds = ?, score = ?, review = ?, engine = ?, finished_at = ?
          WHERE id = ? AND user_id = ? AND status != 'completed'`,
-        [JSON.stringify(fields.transcript), fields.duration_seconds, fields.score, JSON.stringify(fields.review), now(), id, userId],
+        [JSON.stringify(fields.transcript), fields.duration_seconds, fields.score, JSON.stringify(fields.review), fields.engine, now(), id, userId],
       );
       return changes > 0;
     },

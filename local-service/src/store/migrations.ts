@@ -193,6 +193,13 @@ CREATE TABLE sms_sends (
 ALTER TABLE sms_codes DROP COLUMN locked_until;
 `;
 
+/** Each stored AI result keeps the engine that made it; results made before have none. */
+const resultEngines = () => `
+ALTER TABLE analyses ADD COLUMN engine TEXT;
+ALTER TABLE questions ADD COLUMN engine TEXT;
+ALTER TABLE interviews ADD COLUMN engine TEXT;
+`;
+
 /** The first schema alone, as a file made before versions were kept holds it. */
 export const firstSchemaScript = (dialect: Database['dialect']): string => firstSchema(COLUMN_TYPES[dialect]);
 
@@ -201,6 +208,7 @@ const MIGRATIONS: { version: number; script: (types: ColumnTypes) => string }[] 
   { version: 1, script: firstSchema },
   { version: 2, script: interviewTurns },
   { version: 3, script: smsSendCounts },
+  { version: 4, script: resultEngines },
 ];
 
 /** An arbitrary key of the lock that keeps two instances starting at once from migrating together. */

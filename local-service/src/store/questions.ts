@@ -1,3 +1,4 @@
+import type { AiEngine } from '../../../contract/records/common.ts';
 import type { QuestionRecord } from '../../../contract/records/training.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
@@ -13,6 +14,7 @@ interface QuestionRow {
   practice_count: number;
   user_answer: string;
   created_at: string;
+  engine: AiEngine | null;
 }
 
 export interface NewQuestion {
@@ -21,6 +23,8 @@ export interface NewQuestion {
   importance: number;
   content: string;
   answer_guide: string;
+  /** The engine that wrote the question; none for one the user wrote. */
+  engine?: AiEngine;
 }
 
 const toRecord = (row: QuestionRow): QuestionRecord => ({
@@ -34,6 +38,7 @@ const toRecord = (row: QuestionRow): QuestionRecord => ({
   practice_count: row.practice_count,
   user_answer: row.user_answer,
   create_datetime: row.created_at,
+  ...(row.engine ? { engine: row.engine } : {}),
 });
 
 export function questionsStore(sql: Sql) {
@@ -55,9 +60,9 @@ export function questionsStore(sql: Sql) {
         const created: QuestionRecord[] = [];
         for (const question of questions) {
           const inserted = await tx.get<QuestionRow>(
-            `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, created_at)
-             VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING *`,
-            [userId, question.job, question.category, question.importance, question.content, question.answer_guide, stamp],
+            `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, engine, created_at)
+             VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+            [userId, question.job, question.category, question.importance, question.content, question.answer_guide, question.engine ?? null, stamp],
           );
           created.push(toRecord(inserted!));
         }
