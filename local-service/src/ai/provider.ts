@@ -30,6 +30,10 @@ export interface RuleInterviewerScript {
   index: number;
   followedUp: boolean;
   done: boolean;
+  /** What the job's description says, for replies to the candidate's own questions; absent in older scripts. */
+  about?: { role: string; company: string; duties: string[]; skills: string[] };
+  /** The start of each answer so far, to notice one given again; absent in older scripts. */
+  heard?: string[];
 }
 
 /** What the model interviewer carries from turn to turn: the conversation so far. */
@@ -42,6 +46,14 @@ export interface ModelInterviewerScript {
   /** Follow-ups asked on the current question. */
   followUps: number;
   done: boolean;
+  /** The questions the interview should cover, planned from the job and the resume; absent in older scripts. */
+  plan?: string[];
+}
+
+/** Where an interview stands in time, as the page reports it with an answer. */
+export interface InterviewPace {
+  elapsedSeconds?: number;
+  plannedMinutes?: number;
 }
 
 /** The interviewer's state between turns, stored with the interview. */
@@ -65,6 +77,6 @@ export interface AiProvider {
   smartAnswer(input: { job: JobRecord; profile: StoredProfile | null; question: string; history: ConversationMessage[] }, call: AiCall): Answer<string>;
   /** The interviewer's state before its opening; asks nothing yet. */
   planInterview(job: InterviewJob): Promise<InterviewerScript>;
-  interviewerTurn(script: InterviewerScript, answer: string, call: AiCall): Answer<{ message: string; script: InterviewerScript }>;
+  interviewerTurn(script: InterviewerScript, answer: string, pace: InterviewPace, call: AiCall): Answer<{ message: string; script: InterviewerScript }>;
   reviewInterview(job: JobRecord | null, transcript: TranscriptMessage[], call: AiCall): Answer<{ score: number; review: InterviewReview }>;
 }

@@ -26,8 +26,8 @@ export function modelAi(settings: ModelSettings, log: ServiceLog): AiProvider {
     smartAnswer: (input, call) => smartAnswer(client, input, call),
     planInterview: async (job) => planInterview(job),
     // An interview begun by the rule-based engine ends with it: its script carries no conversation.
-    interviewerTurn: async (script, answer, call) =>
-      isModelScript(script) ? interviewerTurn(client, script, answer, call) : ruleBasedTurn(script, answer),
+    interviewerTurn: async (script, answer, pace, call) =>
+      isModelScript(script) ? interviewerTurn(client, script, answer, pace, call) : ruleBasedTurn(script, answer),
     reviewInterview: (job, transcript, call) => reviewInterview(client, job, transcript, call),
   };
 }

@@ -31,6 +31,7 @@ const recognizedSchema = z.object({
 
 const recognizeOperation = {
   name: 'recognized_jd',
+  maxTokens: 3000,
   schema: recognizedSchema,
   system: systemPrompt('岗位 JD 识别助手', [
     '从用户粘贴的招聘信息中识别岗位的各项信息。',
@@ -71,6 +72,7 @@ const breakdownSchema = z.object({
 
 const breakdownOperation = {
   name: 'jd_breakdown',
+  maxTokens: 2000,
   schema: breakdownSchema,
   system: systemPrompt('岗位分析助手', [
     '把一个已保存岗位的 JD 拆解为结构化信息，供求职者准备面试。',

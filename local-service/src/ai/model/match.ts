@@ -34,6 +34,7 @@ const DIMENSION_TITLES: Array<[keyof z.infer<typeof matchSchema>['dimensions'], 
 
 const matchOperation = {
   name: 'job_match',
+  maxTokens: 2500,
   schema: matchSchema,
   system: systemPrompt('资深招聘顾问', [
     '对比岗位 JD 与候选人的简历，评估两者的匹配程度。所有分数都是 0～100 的整数。',

@@ -34,6 +34,13 @@ export function userMessage(blocks: string[], notes: string[] = []): string {
   return [...blocks, ...notes].join('\n\n');
 }
 
+/** The text cut to at most `limit` characters, saying so where it was cut. */
+export const capped = (text: string, limit: number): string => (text.length > limit ? `${text.slice(0, limit)}……（以下省略）` : text);
+
+/** What the model is told when it quoted words that `where` does not hold. */
+export const quotedNotSaid = (quotes: string[], where: string): string =>
+  `这些用引号括起来的话在${where}中找不到：${[...new Set(quotes)].slice(0, 5).map((quote) => `“${quote}”`).join('、')}。引号里只能是${where}中的原话，请改用原话或删去依据它的内容`;
+
 /** A job as the model reads it: its fields and its JD. */
 export function jobData(job: JobRecord | null): string {
   if (!job) return '（未关联岗位）';

@@ -24,6 +24,8 @@ const questionsSchema = z.object({
 
 const questionsOperation = (category: QuestionCategory, count: number) => ({
   name: 'interview_questions',
+  // A question with its guide takes about 250 tokens.
+  maxTokens: 800 + count * 300,
   schema: questionsSchema,
   system: systemPrompt('资深面试官', [
     `为用户的目标岗位出 ${count} 道面试题。`,

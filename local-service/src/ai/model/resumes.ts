@@ -45,6 +45,7 @@ const profileSchema = z.object({
 
 const smartFillOperation = {
   name: 'resume_profile',
+  maxTokens: 6000,
   schema: profileSchema,
   system: systemPrompt('简历解析助手', [
     '把用户的简历文字整理成在线简历的各个字段。简历文字可能由 PDF 提取而来：一页的内容连成一行、两栏内容交错，请按语义还原。',
@@ -119,6 +120,7 @@ const reportSchema = z.object({
 
 const analyzeOperation = {
   name: 'resume_report',
+  maxTokens: 2000,
   schema: reportSchema,
   system: systemPrompt('资深简历顾问', [
     '评估用户的简历质量：信息完整度、经历描述是否具体、是否有量化成果、是否突出个人贡献、技能与求职意向是否清楚。',
@@ -150,6 +152,7 @@ export async function analyzeResume(client: ModelClient, text: string, call: AiC
 
 const optimizeOperation = {
   name: 'optimized_text',
+  maxTokens: 3000,
   schema: z.object({ text: nonBlank }),
   system: systemPrompt('简历润色助手', [
     '改写用户简历中的一段经历描述，让它更专业、更有说服力。',

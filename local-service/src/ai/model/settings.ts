@@ -4,6 +4,11 @@ import { aiDeadlineFromEnv, checkBaseUrl } from '../../openai/endpoint.ts';
 
 export type JsonMode = 'json_schema' | 'json_object';
 
+/** A low temperature keeps judgements of the same answer close together from one run to the next. */
+export const DEFAULT_TEMPERATURE = 0.2;
+/** The range OpenAI-compatible endpoints take. */
+const TEMPERATURE_RANGE = { min: 0, max: 2 };
+
 export interface ModelSettings {
   baseURL: string;
   /** Empty for endpoints that need no key (a model server on the same machine). */
@@ -12,6 +17,18 @@ export interface ModelSettings {
   jsonMode: JsonMode;
   /** The overall deadline of one request's AI work; `AI_DEADLINE_MS` when not given. */
   deadlineMs?: number;
+  /** The sampling temperature of every request; `DEFAULT_TEMPERATURE` when not given. */
+  temperature?: number;
+}
+
+function temperatureFromEnv(env: NodeJS.ProcessEnv): number {
+  const value = (env.LOCAL_SERVICE_AI_TEMPERATURE ?? '').trim();
+  if (value === '') return DEFAULT_TEMPERATURE;
+  const temperature = Number(value);
+  if (!/^\d+(?:\.\d+)?$/.test(value) || temperature < TEMPERATURE_RANGE.min || temperature > TEMPERATURE_RANGE.max) {
+    throw new Error(`LOCAL_SERVICE_AI_TEMPERATURE must be a number from ${TEMPERATURE_RANGE.min} to ${TEMPERATURE_RANGE.max}, got "${value}"`);
+  }
+  return temperature;
 }
 
 export function modelSettingsFromEnv(env: NodeJS.ProcessEnv): ModelSettings | null {
@@ -26,5 +43,12 @@ export function modelSettingsFromEnv(env: NodeJS.ProcessEnv): ModelSettings | nu
   if (jsonMode !== 'json_schema' && jsonMode !== 'json_object') {
     throw new Error(`LOCAL_SERVICE_AI_JSON_MODE must be json_schema or json_object, got "${jsonMode}"`);
   }
-  return { baseURL, apiKey: (env.LOCAL_SERVICE_AI_API_KEY ?? '').trim(), model, jsonMode, deadlineMs: aiDeadlineFromEnv(env) };
+  return {
+    baseURL,
+    apiKey: (env.LOCAL_SERVICE_AI_API_KEY ?? '').trim(),
+    model,
+    jsonMode,
+    deadlineMs: aiDeadlineFromEnv(env),
+    temperature: temperatureFromEnv(env),
+  };
 }
