@@ -55,12 +55,24 @@ interface EntryLike {
   position?: unknown;
   content?: unknown;
   description?: unknown;
+  start_date?: unknown;
+  startDate?: unknown;
+  end_date?: unknown;
+  endDate?: unknown;
 }
 
-/** Entries of one section as short lines "name · role: content". */
-export function entries(profile: StoredProfile | null | undefined, ...keys: string[]): Array<{ name: string; role: string; content: string }> {
+export interface EntryText {
+  name: string;
+  role: string;
+  content: string;
+  start: string;
+  end: string;
+}
+
+/** Entries of one section: names, role, content and dates as written. */
+export function entries(profile: StoredProfile | null | undefined, ...keys: string[]): EntryText[] {
   const value = member(profile, ...keys);
-  if (typeof value === 'string') return value.trim() ? [{ name: '', role: '', content: value.trim() }] : [];
+  if (typeof value === 'string') return value.trim() ? [{ name: '', role: '', content: value.trim(), start: '', end: '' }] : [];
   if (!Array.isArray(value)) return [];
   return value
     .filter((item): item is EntryLike => typeof item === 'object' && item !== null)
@@ -68,8 +80,45 @@ export function entries(profile: StoredProfile | null | undefined, ...keys: stri
       name: String(item.name || item.school || item.company || item.project_name || item.title || ''),
       role: String(item.role || item.position || ''),
       content: String(item.content || item.description || ''),
+      start: String(item.start_date || item.startDate || ''),
+      end: String(item.end_date || item.endDate || ''),
     }))
-    .filter((item) => item.name || item.role || item.content);
+    .filter((item) => item.name || item.role || item.content || item.start);
+}
+
+/** Work and internship entries: an internship is experience too. */
+export const experienceEntries = (profile: StoredProfile | null | undefined): EntryText[] => [
+  ...entries(profile, 'work_entries', 'work', 'experience'),
+  ...entries(profile, 'internship_entries', 'internship'),
+];
+
+const month = (text: string): number | null => {
+  const date = /(\d{4})\s*[年./-]?\s*(\d{1,2})?/.exec(text);
+  return date ? Number(date[1]) * 12 + Math.min(12, Math.max(1, Number(date[2] ?? 1))) - 1 : null;
+};
+
+/**
+ * Months of dated work and internship, overlaps counted once; an entry without an end (or "至今")
+ * runs until today. Null when no entry carries a start date.
+ */
+export function experienceMonths(profile: StoredProfile | null | undefined, today: Date): number | null {
+  const now = today.getFullYear() * 12 + today.getMonth();
+  const spans = experienceEntries(profile).flatMap(({ start, end }) => {
+    const from = month(start);
+    if (from === null) return [];
+    // Both ends' months are worked.
+    const to = Math.min(month(end) ?? now, now) + 1;
+    return to > from ? [[from, to] as const] : [];
+  }).sort((a, b) => a[0] - b[0]);
+  if (spans.length === 0) return null;
+  let months = 0;
+  let reached = -Infinity;
+  for (const [from, to] of spans) {
+    const start = Math.max(from, reached);
+    if (to > start) months += to - start;
+    reached = Math.max(reached, to);
+  }
+  return months;
 }
 
 export const textOf = (profile: StoredProfile | null | undefined, ...keys: string[]): string => {
