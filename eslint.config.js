@@ -11,7 +11,7 @@ const SCRIPT_EXTENSIONS = ['.ts', '.tsx', '.mts', '.js', '.mjs'];
 const FEATURES = ['jobs', 'resumes', 'training', 'interview', 'account'];
 
 const TEST_SUPPORT = ['testing/**', 'interface/testing/**', 'e2e/**', '**/*.test.ts', '**/*.test.tsx'];
-const TEST_FILES = [...TEST_SUPPORT, 'vitest.config.ts', 'scripts/bench*.mts'];
+const TEST_FILES = [...TEST_SUPPORT, 'vitest.config.ts', 'scripts/bench*.mts', 'scripts/eval.mts'];
 
 // The shell composes the features: its page table loads their pages, its layout holds their parts of
 // the frame (the notice centre), its dashboard shows their cards. The rest of the shell (widgets,
