@@ -28,7 +28,11 @@ export function reportLines(results: EvalResults): string[] {
   for (const { grade, summary, band } of answers.bands) {
     lines.push(`  ${pad(GRADE_LABEL[grade], 14)}${pad(summaryText(summary), 22)}${bandText(band)}`);
   }
-  lines.push(`  同输入多次运行的分差：最大 ${answers.spread.max}，有差异 ${answers.spread.varying}/${answers.spread.inputs} 条 ${mark(answers.spread.max === 0)}`);
+  lines.push(
+    answers.spread.inputs
+      ? `  同输入多次运行的分差：最大 ${answers.spread.max}，有差异 ${answers.spread.varying}/${answers.spread.inputs} 条 ${mark(answers.spread.max === 0)}`
+      : '  同输入多次运行的分差：每项只运行了 1 次，未测',
+  );
   if (answers.failed) lines.push(`  未得到评分：${answers.failed} 次`);
   if (answers.misses.length) {
     lines.push(`  超出目标区间：${answers.misses.length} 条`);
@@ -41,7 +45,8 @@ export function reportLines(results: EvalResults): string[] {
     }
   }
 
-  lines.push(`整场面试：两两排序一致率 ${interviews.agreement.ratio.toFixed(3)}（${interviews.agreement.agreeing}/${interviews.agreement.pairs} 对）；多次运行分差最大 ${interviews.spread.max}`);
+  const interviewSpread = interviews.spread.inputs ? `多次运行分差最大 ${interviews.spread.max}` : '每场只运行了 1 次';
+  lines.push(`整场面试：两两排序一致率 ${interviews.agreement.ratio.toFixed(3)}（${interviews.agreement.agreeing}/${interviews.agreement.pairs} 对）；${interviewSpread}`);
   for (const { key, grade, run } of interviews.rows) {
     const dimensions = run ? run.dimensions.map((dimension) => `${dimension.title} ${dimension.score}`).join('，') : '';
     const reviewed = run?.reviewed === null || !run ? '' : `；逐题 ${run.reviewed} 条`;
