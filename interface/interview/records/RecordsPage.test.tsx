@@ -79,4 +79,34 @@ describe('RecordsPage', () => {
     expect(within(dialog).getByText('结构完整')).toBeInTheDocument();
     expect(within(dialog).getByText('我做了性能优化')).toBeInTheDocument();
   });
+
+  it('marks a built-in review and judges each answer under its own heading; a model review carries no mark', () => {
+    const review = {
+      summary: '有一个具体的回答',
+      answer_reviews: [
+        { question: '请介绍一个你主导的项目', score: 82, reason: '“首屏时间降低 40%”有行动和结果' },
+        { question: '遇到过最难的问题是什么', score: 18, reason: '“不记得了”没有回答问题' },
+      ],
+    };
+    renderPage([
+      { id: 11, status: 'completed', job_title: '离线复盘', engine: 'rules', review },
+      { id: 12, status: 'completed', job_title: '模型复盘', engine: 'model', review: { summary: '模型的评价' } },
+    ]);
+    fireEvent.click(entries()[0]);
+    let dialog = screen.getByRole('dialog');
+    const heading = within(dialog).getByRole('heading', { name: '离线复盘' }).parentElement!;
+    expect(within(heading).getByRole('button', { name: '离线估算' })).toHaveAccessibleDescription('未接入 AI 模型，结果由内置规则估算');
+    const answers = within(dialog).getByRole('region', { name: '逐题点评' });
+    expect(within(answers).getAllByRole('listitem').map((item) => item.textContent)).toEqual([
+      '82分第 1 题请介绍一个你主导的项目“首屏时间降低 40%”有行动和结果',
+      '18分第 2 题遇到过最难的问题是什么“不记得了”没有回答问题',
+    ]);
+    fireEvent.click(within(dialog).getByRole('button', { name: '关闭' }));
+
+    fireEvent.click(entries()[1]);
+    dialog = screen.getByRole('dialog');
+    expect(within(dialog).getByText('模型的评价')).toBeInTheDocument();
+    expect(within(dialog).queryByText('离线估算')).toBeNull();
+    expect(within(dialog).queryByText('逐题点评')).toBeNull();
+  });
 });

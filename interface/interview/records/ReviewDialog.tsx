@@ -3,9 +3,10 @@ import { ChevronDown, Trash2 } from 'lucide-react';
 import { askConfirm } from '../../platform';
 import { api, failureText } from '../../service';
 import type { InterviewRecord } from '../../../contract/records/interviews';
-import { BulletList, DetailSection, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
+import { BulletList, DetailSection, EngineMark, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
 import { DeliverySection, forgetInterview } from '../delivery';
 import { useReviewExport } from './export/useReviewExport';
+import { AnswerReviews } from './AnswerReviews';
 import { reviewFacts } from './records';
 
 export interface ReviewDialogProps {
@@ -40,7 +41,10 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
       <div className="records-review-head">
         <ScoreRing value={facts.score} />
         <div className="records-review-title">
-          <h3>{facts.title}</h3>
+          <div className="records-review-heading">
+            <h3>{facts.title}</h3>
+            <EngineMark engine={record.engine} />
+          </div>
           <p className="muted">{facts.headLine}</p>
         </div>
         {exporting.buttons}
@@ -86,6 +90,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
           <BulletList items={facts.improvements} />
         </DetailSection>
       </div>
+      <AnswerReviews items={facts.answerReviews} />
       <DeliverySection record={record} />
       <details className="records-transcript">
         <summary>

@@ -38,6 +38,8 @@ describe('review facts', () => {
       summary: '正在分析生成数据中',
       highlights: [],
       improvements: [],
+      answerReviews: [],
+      estimated: false,
       transcript: [],
     });
     expect(statusText(record)).toBe('进行中');

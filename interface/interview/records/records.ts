@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord, QuestionRecord, ReviewDimension, TranscriptMessage } from '../../../contract/records';
+import type { AnalysisRecord, AnswerReview, InterviewRecord, QuestionRecord, ReviewDimension, TranscriptMessage } from '../../../contract/records';
 import { formatDateTime, formatDuration } from '../../shell/widgets/text';
 
 export const RECORDS_PER_PAGE = 8;
@@ -47,10 +47,23 @@ export interface ReviewFacts {
   summary: string;
   highlights: string[];
   improvements: string[];
+  /** Each answered question with its score and the reason, quoting the answer. */
+  answerReviews: AnswerReview[];
+  /** The review is the built-in rules' estimate, not a model's. */
+  estimated: boolean;
   transcript: TranscriptMessage[];
 }
 
 const listOf = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
+
+const textOf = (value: unknown): string => (typeof value === 'string' ? value : value == null ? '' : String(value));
+
+function answerReviewsOf(value: unknown): AnswerReview[] {
+  return listOf<unknown>(value)
+    .filter((item): item is Partial<AnswerReview> => typeof item === 'object' && item !== null)
+    .map((item) => ({ question: textOf(item.question).trim(), score: Number(item.score) || 0, reason: textOf(item.reason).trim() }))
+    .filter((item) => item.question !== '' || item.reason !== '');
+}
 
 /** Everything the review shows, read from the record alone; absent parts count as empty or 0. */
 export function reviewFacts(record: InterviewRecord): ReviewFacts {
@@ -70,6 +83,8 @@ export function reviewFacts(record: InterviewRecord): ReviewFacts {
     summary: review.summary || '正在分析生成数据中',
     highlights: listOf<string>(review.highlights),
     improvements: listOf<string>(review.improvements),
+    answerReviews: answerReviewsOf(review.answer_reviews),
+    estimated: record.engine === 'rules',
     transcript,
   };
 }

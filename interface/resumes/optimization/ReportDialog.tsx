@@ -1,5 +1,5 @@
 // The AI resume analysis report.
-import { BulletList, DetailSection, Modal, ScoreRing } from '../../shell/widgets';
+import { BulletList, DetailSection, EngineMark, Modal, ScoreRing } from '../../shell/widgets';
 import type { ResumeAnalysisReport } from '../../../contract/records/resumes';
 
 export function ReportDialog({ report, onClose }: { report: ResumeAnalysisReport; onClose: () => void }) {
@@ -7,7 +7,10 @@ export function ReportDialog({ report, onClose }: { report: ResumeAnalysisReport
   return (
     <Modal title="AI 简历分析报告" onClose={onClose}>
       <div className="resume-report">
-        <ScoreRing value={score} />
+        <div className="resume-report-score">
+          <ScoreRing value={score} />
+          <EngineMark engine={report.engine} />
+        </div>
         <DetailSection title="整体评价">
           <p className="resume-report-summary">{report.summary || '分析完成'}</p>
         </DetailSection>

@@ -72,4 +72,13 @@ describe('match page', { timeout: 30_000 }, () => {
     expect(screen.getByText('还没有匹配分析')).toBeInTheDocument();
     expect(screen.getByText('选择真实岗位和最新简历开始分析')).toBeInTheDocument();
   });
+
+  it.each([
+    ['rules', 1],
+    ['model', 0],
+  ] as const)('marks a report made by %s as an estimate %i times', (engine, marks) => {
+    render(<MatchPage {...props({ analyses: [{ analysis_type: 'match', job: 1, score: 64, job_title: '前端工程师', engine, result: {} }] })} />);
+    expect(screen.getByText('综合匹配度')).toBeInTheDocument();
+    expect(screen.queryAllByRole('button', { name: '离线估算' })).toHaveLength(marks);
+  });
 });

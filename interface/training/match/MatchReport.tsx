@@ -1,4 +1,4 @@
-import { BulletList, RadarChart, ScoreRing } from '../../shell/widgets';
+import { BulletList, EngineMark, RadarChart, ScoreRing } from '../../shell/widgets';
 import type { MatchReportView } from './matchReport';
 
 export function MatchReport({ report }: { report: MatchReportView }) {
@@ -8,7 +8,10 @@ export function MatchReport({ report }: { report: MatchReportView }) {
         <section className="panel match-score-panel">
           <ScoreRing value={report.score} size={96} />
           <div className="match-score-text">
-            <span className="muted">综合匹配度</span>
+            <span className="match-score-caption">
+              <span className="muted">综合匹配度</span>
+              <EngineMark engine={report.estimated ? 'rules' : undefined} />
+            </span>
             <h3 className="match-job-title">{report.jobTitle || '目标岗位'}</h3>
             <p className="muted">{report.jobCompany}</p>
             <p className="match-coverage">{`JD 关键词覆盖率 ${report.coverage}%`}</p>

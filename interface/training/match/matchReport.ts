@@ -14,6 +14,8 @@ export interface MatchInsightView {
 
 export interface MatchReportView {
   score: number;
+  /** The built-in rules' estimate rather than a model's. */
+  estimated: boolean;
   jobTitle: string;
   jobCompany: string;
   coverage: number;
@@ -83,6 +85,7 @@ export function buildMatchReport(analysis: AnalysisRecord): MatchReportView {
   const suggestions = normaliseTextList(result.suggestions);
   return {
     score: numberOr0(analysis.score),
+    estimated: analysis.engine === 'rules',
     jobTitle: textOf(analysis.job_title),
     jobCompany: textOf(analysis.job_company),
     coverage: numberOr0(result.jd_coverage),

@@ -85,4 +85,14 @@ describe('practice dialog', { timeout: 30_000 }, () => {
     expect(screen.getByRole('textbox', { name: '我的回答' })).toHaveValue('我的草稿');
     expect(screen.getByRole('button', { name: 'AI 回答' })).toBeEnabled();
   });
+
+  it.each([
+    ['rules', 2],
+    ['model', 0],
+  ] as const)('marks a generated question and its analysis made by %s as estimates %i times', (engine, marks) => {
+    writeCachedAnalysis('q-1', { score: 35, summary: '缺少结果', engine });
+    open({ ...question, engine, user_answer: '我负责了支付系统重构，把下单耗时从两秒降到三百毫秒' });
+    expect(screen.getByText('缺少结果')).toBeInTheDocument();
+    expect(screen.queryAllByRole('button', { name: '离线估算' })).toHaveLength(marks);
+  });
 });

@@ -3,7 +3,7 @@ import { Sparkles } from 'lucide-react';
 import { showMessage } from '../../platform';
 import { api, failureText } from '../../service';
 import type { AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
-import { BulletList, DetailSection, Markdown, Modal } from '../../shell/widgets';
+import { BulletList, DetailSection, EngineMark, Markdown, Modal } from '../../shell/widgets';
 import { IMPORTANCE_OPTIONS } from '../questions/questionKinds';
 import { readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
 import { historyEntries, practiceAttempts, recordAttempt } from './history';
@@ -105,7 +105,10 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
   return (
     <Modal title="面试题练习" onClose={onClose} className="practice-dialog">
       <div className="practice-head">
-        <span className="practice-category">{question.category ?? ''}</span>
+        <span className="practice-head-origin">
+          <span className="practice-category">{question.category ?? ''}</span>
+          <EngineMark engine={question.engine} />
+        </span>
         <div className="practice-head-actions">
           <select
             className="input training-select-small"
@@ -166,7 +169,14 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       </div>
 
       {analysis ? (
-        <DetailSection title={`回答分析 · ${analysis.score ?? 0} 分`}>
+        <DetailSection
+          title={
+            <span className="practice-analysis-title">
+              {`回答分析 · ${analysis.score ?? 0} 分`}
+              <EngineMark engine={analysis.engine} />
+            </span>
+          }
+        >
           {analysis.summary ? <p className="practice-summary">{analysis.summary}</p> : null}
           <BulletList items={listOf(analysis.strengths)} />
           <BulletList items={listOf(analysis.suggestions)} />

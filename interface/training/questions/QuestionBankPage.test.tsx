@@ -96,4 +96,12 @@ describe('question bank page', { timeout: 30_000 }, () => {
     expect(fail).not.toHaveBeenCalled();
     expect(screen.getByRole('dialog')).toBeInTheDocument();
   });
+
+  it('marks the questions the built-in engine wrote, and no other, inside their rows', () => {
+    render(<QuestionBankPage {...props({ questions: [{ id: 1, job: 1, content: '规则题', engine: 'rules' }, { id: 2, job: 1, content: '模型题', engine: 'model' }, { id: 3, job: 1, content: '自己的题' }] })} />);
+    const marked = (content: string) => within(screen.getByText(content).closest('li')!).queryByText('离线估算');
+    expect(['规则题', '模型题', '自己的题'].map((content) => marked(content) !== null)).toEqual([true, false, false]);
+    expect(within(screen.getByText('规则题').closest('li')!).getAllByRole('button')).toHaveLength(1);
+    expect(marked('规则题')).toHaveAccessibleDescription('未接入 AI 模型，结果由内置规则估算');
+  });
 });

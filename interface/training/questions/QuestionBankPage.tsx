@@ -3,7 +3,7 @@ import { BookOpenCheck, Sparkles } from 'lucide-react';
 import { api, failureText } from '../../service';
 import type { GenerateQuestionsBody, QuestionCategory, QuestionRecord } from '../../../contract/records/training';
 import type { PageProps } from '../../shell/pageTypes';
-import { EmptyState, Pager, SectionHeader } from '../../shell/widgets';
+import { EmptyState, EngineMark, Pager, SectionHeader } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';
 import { JobSelect } from '../JobSelect';
 import { PracticeDialog } from '../practice/PracticeDialog';
@@ -122,7 +122,10 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
                 <span className="question-number">{number}</span>
                 <span className="question-row-text">
                   <strong className="question-content">{question.content}</strong>
-                  <span className="muted question-meta">{rowDetail(question)}</span>
+                  <span className="question-meta-line">
+                    <span className="muted question-meta">{rowDetail(question)}</span>
+                    <EngineMark engine={question.engine} passive />
+                  </span>
                 </span>
               </button>
             </li>

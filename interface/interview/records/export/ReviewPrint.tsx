@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { Markdown, RadarChart } from '../../../shell/widgets';
+import { ENGINE_MARK_TEXT, ENGINE_MARK_TIP, Markdown, RadarChart } from '../../../shell/widgets';
 import type { ReviewFacts } from '../records';
 import './print.css';
 
@@ -35,6 +35,7 @@ export function ReviewPrint({ facts, date, extra }: ReviewPrintProps) {
           <p className="review-print-kicker">知行岛 · 面试复盘</p>
           <h1>{facts.title}</h1>
           <p className="review-print-line">{`${date} · ${facts.headLine}`}</p>
+          {facts.estimated ? <p className="review-print-estimate">{`${ENGINE_MARK_TEXT} · ${ENGINE_MARK_TIP}`}</p> : null}
         </div>
         <div className="review-print-score">
           <strong>{facts.score}</strong>
@@ -87,6 +88,22 @@ export function ReviewPrint({ facts, date, extra }: ReviewPrintProps) {
         <h2>提升建议</h2>
         <PrintList items={facts.improvements} />
       </section>
+      {facts.answerReviews.length > 0 ? (
+        <section className="review-print-answers">
+          <h2>逐题点评</h2>
+          <ol>
+            {facts.answerReviews.map((item, index) => (
+              <li key={index}>
+                <p className="review-print-answer-head">
+                  <strong>{`${item.score} 分`}</strong>
+                  <span>{item.question}</span>
+                </p>
+                <p>{item.reason}</p>
+              </li>
+            ))}
+          </ol>
+        </section>
+      ) : null}
       {extra}
       <section className="review-print-transcript">
         <h2>面试文字内容</h2>

@@ -72,6 +72,20 @@ describe('review Markdown', () => {
     );
   });
 
+  it('says a built-in review is an estimate and judges each answer in a table after the suggestions', () => {
+    const estimated: InterviewRecord = {
+      ...record,
+      engine: 'rules',
+      review: { ...record.review, answer_reviews: [{ question: '请介绍一个你主导的项目。', score: 74, reason: '“首屏时间降低了 40%”有结果 | 有数据' }] },
+    };
+    const text = reviewMarkdown(reviewFacts(estimated), '2026-12-15');
+    expect(text).toContain('日期：2026-12-15\n\n离线估算：未接入 AI 模型，结果由内置规则估算\n\n| 综合评分');
+    expect(text).toContain(
+      '## 提升建议\n\n暂无真实分析内容\n\n## 逐题点评\n\n| 题目 | 得分 | 点评 |\n| --- | --- | --- |\n| 请介绍一个你主导的项目。 | 74 | “首屏时间降低了 40%”有结果 \\| 有数据 |\n\n## 面试文字内容',
+    );
+    expect(reviewMarkdown(reviewFacts({ ...estimated, engine: 'model' }), '2026-12-15')).not.toContain('离线估算');
+  });
+
   it('leaves out the dimensions when there are none and says so when there is no conversation', () => {
     const text = reviewMarkdown(reviewFacts({ id: 1 }), '2026-12-15', [{ title: '表达分析', items: ['平均语速 210 字/分'] }]);
     expect(text.startsWith('# 面试复盘：综合面试\n')).toBe(true);

@@ -1,6 +1,7 @@
 // The review as a Markdown document: headings, the score tables, bullet lists and the conversation as
 // quoted turns. Texts are escaped so that a viewer shows them as the app does: plain texts stay plain,
 // and the conversation keeps only the small Markdown subset the app itself draws.
+import { ENGINE_MARK_TEXT, ENGINE_MARK_TIP } from '../../../shell/widgets/EngineMark';
 import { boldPieces, markdownLines, type MarkdownLine } from '../../../shell/widgets/markdownSubset';
 import type { ReviewFacts } from '../records';
 
@@ -95,6 +96,7 @@ function quotedTurn(role: string, content: string): string[] {
 
 export function reviewMarkdown(facts: ReviewFacts, date: string, sections: MarkdownSection[] = []): string {
   const out: string[] = [`# 面试复盘：${markdownText(oneLine(facts.title))}`, '', `日期：${date}`, ''];
+  if (facts.estimated) out.push(`${ENGINE_MARK_TEXT}：${ENGINE_MARK_TIP}`, '');
   out.push(...table(['综合评分', '面试时长', '对话轮次', '有效回答'], [[`${facts.score} 分`, facts.duration, facts.messages, facts.answers]]), '');
   if (facts.dimensions.length > 0) {
     out.push('## 五维能力表现', '');
@@ -103,6 +105,10 @@ export function reviewMarkdown(facts: ReviewFacts, date: string, sections: Markd
   out.push('## 总体评价', '', markdownText(oneLine(facts.summary)), '');
   out.push('## 表现亮点', '', ...bullets(facts.highlights), '');
   out.push('## 提升建议', '', ...bullets(facts.improvements), '');
+  if (facts.answerReviews.length > 0) {
+    out.push('## 逐题点评', '');
+    out.push(...table(['题目', '得分', '点评'], facts.answerReviews.map((item) => [item.question, item.score, item.reason])), '');
+  }
   for (const section of sections) out.push(`## ${markdownText(section.title)}`, '', ...bullets(section.items), '');
   out.push('## 面试文字内容', '');
   if (facts.transcript.length === 0) out.push('暂无对话内容', '');
