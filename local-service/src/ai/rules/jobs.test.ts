@@ -55,6 +55,23 @@ describe('JD keywords and items', () => {
   });
 });
 
+describe('a single description block', () => {
+  it.each([
+    ['one item a line, with tags', '后端开发工程师\n职位描述\nJava\nMySQL\n1. 负责交易系统的设计与开发；\n2. 参与架构设计和技术选型；\n3. 本科及以上学历，3年以上 Java 开发经验；\n4. 熟悉 Spring Boot、MyBatis；\n5. 有高并发经验者优先。',
+      ['负责交易系统的设计与开发', '参与架构设计和技术选型'],
+      ['本科及以上学历，3年以上 Java 开发经验', '熟悉 Spring Boot、MyBatis', '有高并发经验者优先']],
+    ['pasted as one line', '职位描述：1.负责数据平台建设；2.与业务方对接需求，输出分析报告；3.统招本科及以上学历；4.熟练使用 SQL，3.5 年以上经验。',
+      ['负责数据平台建设', '与业务方对接需求，输出分析报告'],
+      ['统招本科及以上学历', '熟练使用 SQL，3.5 年以上经验']],
+    ['followed by requirements under their own heading', '岗位描述：\n负责 B 端产品规划\n具备良好的沟通能力\n任职要求：\n两年以上产品经验',
+      ['负责 B 端产品规划'],
+      ['具备良好的沟通能力', '两年以上产品经验']],
+  ])('%s splits into duties and requirements', (_case, jd, responsibilities, requirements) => {
+    expect(recognizeJd(jd)).toMatchObject({ responsibilities, requirements });
+    expect(breakDownJd({ title: '', company: '', jd_text: jd })).toMatchObject({ responsibilities, requirements });
+  });
+});
+
 describe('quoting a stored job', () => {
   // Jobs saved before their items lost the list punctuation still carry it.
   const job = { id: 1, title: '前端工程师', company: '', jd_text: '', responsibilities: ['负责核心页面开发；'], requirements: ['精通 React、TypeScript；'], skills: [] } as unknown as JobRecord;

@@ -2,38 +2,54 @@ import type { RecognizedJd } from '../../../../contract/records/jobs.ts';
 import type { JdBreakdown, JobText } from '../provider.ts';
 import { clause, excerpt, jdSkills, lines, readable, stripMarker } from './text.ts';
 
-const RESPONSIBILITY_HEADS = /^(?:岗位职责|工作职责|职位职责|工作内容|岗位描述|职位描述|职责描述|你将负责|主要职责)[:：]?\s*/;
-const REQUIREMENT_HEADS = /^(?:任职要求|岗位要求|任职资格|职位要求|我们希望你|技能要求|资格要求|招聘要求)[:：]?\s*/;
+const RESPONSIBILITY_HEADS = /^(?:岗位职责|工作职责|职位职责|工作内容|职责描述|你将负责|主要职责|职责[:：])[:：]?\s*/;
+const REQUIREMENT_HEADS = /^(?:任职要求|岗位要求|任职资格|职位要求|我们希望你|技能要求|资格要求|招聘要求|要求[:：])[:：]?\s*/;
+// A description that holds duties and requirements in one block, as job boards show them.
+const MIXED_HEADS = /^(?:职位描述|岗位描述|职位详情|岗位详情|职位说明|岗位说明|JD)[:：]?\s*/i;
 const OTHER_HEADS = /^(?:福利待遇|公司福利|薪资福利|工作地点|公司介绍|关于我们|加分项|公司简介|上班地址)[:：]?/;
 
 const CITIES = ['北京', '上海', '广州', '深圳', '杭州', '南京', '苏州', '成都', '重庆', '武汉', '西安', '天津', '长沙', '郑州', '厦门', '青岛', '合肥', '济南', '东莞', '佛山', '宁波', '无锡', '大连', '沈阳', '福州', '珠海', '昆明', '哈尔滨', '远程'];
 
-/** Splits a JD into its responsibility and requirement items by their headings. */
+// What a candidate must bring rather than do: it opens with knowing or having, or names experience, degree or a preference.
+const REQUIREMENT_ITEM = /^(?:熟悉|熟练|掌握|精通|了解|具备|具有|拥有|有|本科|硕士|博士|大专|统招|学历|\d+\s*年|[一二两三四五六七八九十]+年|计算机|相关专业|良好|较强|优秀|善于|擅长|能够|对.{1,20}(?:有|感兴趣|热情))|经验|学历|本科|硕士|专业|优先|能力|证书/;
+const DUTY_ITEM = /^(?:负责|参与|主导|设计|开发|维护|推动|完成|制定|协助|跟进|优化|搭建|带领|撰写|规划|建设|保障|分析|对接|管理|组织|支持|落地|配合|协同|与)/;
+const isRequirement = (item: string) => !DUTY_ITEM.test(item) && REQUIREMENT_ITEM.test(item);
+
+// Items run on within a pasted line: "1.负责…；2.熟悉…" (a figure such as "3.5" is no enumerator).
+const ITEM_BREAK = /[；;]|\s+(?=\d{1,2}\s*[.、．)）](?!\d))|(?<=[。，,])(?=\d{1,2}\s*[.、．)）](?!\d))/;
+// A tag line such as "Java" or "MySQL" is no item: an item says something in words.
+const saysSomething = (item: string) => item.length >= 4 && ((item.match(/[\u4e00-\u9fff]/g)?.length ?? 0) >= 2 || item.length >= 12);
+const items = (line: string) => line.split(ITEM_BREAK).map((part) => clause(stripMarker(part.trim()))).filter(saysSomething);
+
+type Part = 'responsibilities' | 'requirements' | 'mixed';
+const HEADS: Array<[RegExp, Part]> = [[RESPONSIBILITY_HEADS, 'responsibilities'], [REQUIREMENT_HEADS, 'requirements'], [MIXED_HEADS, 'mixed']];
+
+/** Splits a JD into its responsibility and requirement items by their headings, or, within one description block, by what each item says. */
 function sections(text: string): { responsibilities: string[]; requirements: string[] } {
   const result = { responsibilities: [] as string[], requirements: [] as string[] };
-  let current: 'responsibilities' | 'requirements' | null = null;
+  const sort = (item: string) => (isRequirement(item) ? result.requirements : result.responsibilities).push(item);
+  let current: Part | null = null;
+  const add = (line: string) => {
+    for (const item of items(line)) {
+      if (current === 'mixed') sort(item);
+      else if (current) result[current].push(item);
+    }
+  };
   for (const line of lines(text)) {
-    if (RESPONSIBILITY_HEADS.test(line)) {
-      current = 'responsibilities';
-      const rest = line.replace(RESPONSIBILITY_HEADS, '');
-      if (rest) result.responsibilities.push(clause(stripMarker(rest)));
-    } else if (REQUIREMENT_HEADS.test(line)) {
-      current = 'requirements';
-      const rest = line.replace(REQUIREMENT_HEADS, '');
-      if (rest) result.requirements.push(clause(stripMarker(rest)));
+    const head = HEADS.find(([pattern]) => pattern.test(line));
+    if (head) {
+      current = head[1];
+      add(line.replace(head[0], ''));
     } else if (OTHER_HEADS.test(line)) {
       current = null;
     } else if (current) {
-      const item = clause(stripMarker(line));
-      if (item.length >= 4) result[current].push(item);
+      add(line);
     }
   }
   if (result.responsibilities.length === 0 && result.requirements.length === 0) {
-    // No headings: numbered lines mentioning experience or degrees are requirements, the rest duties.
+    // No headings: each item after the title goes by what it says.
     for (const line of lines(text).slice(1)) {
-      const item = clause(stripMarker(line));
-      if (item.length < 6) continue;
-      (/(经验|学历|本科|硕士|熟悉|掌握|精通|具备|优先|以上)/.test(item) ? result.requirements : result.responsibilities).push(item);
+      for (const item of items(line)) if (item.length >= 6) sort(item);
     }
   }
   return {

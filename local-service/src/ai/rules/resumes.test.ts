@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ResumeProfile } from '../../../../contract/records/resumes.ts';
 import { withIdeographs } from './radicals.ts';
-import { analyzeResume, smartFill } from './resumes.ts';
+import { analyzeResume, optimizeText, smartFill } from './resumes.ts';
 
 const dated = (name: string, role: string, start: string, end: string) =>
   expect.objectContaining({ name, role, start_date: start, end_date: end });
@@ -46,6 +46,15 @@ const CASES: Array<[string, string, Partial<Record<keyof ResumeProfile, unknown>
     work: [expect.objectContaining({ name: '云帆科技', role: '运维工程师', start_date: '2020-03-01' })],
   }],
   ['a wanted position above the name is no name', '求职意向：产品经理  李四  电话：13800001111', { name: '', target_title: '产品经理' }],
+  ['columns spaced by several blanks, dates first', '教育背景\n2015.09 - 2019.06    复旦大学    计算机科学    本科', {
+    education: [expect.objectContaining({ name: '复旦大学', secondary: '计算机科学', role: '本科', start_date: '2015-09-01', content: '' })],
+  }],
+  ['columns spaced by several blanks, dates between', '教育背景\n复旦大学    2015.09 - 2019.06    计算机科学    本科', {
+    education: [expect.objectContaining({ name: '复旦大学', role: '本科', start_date: '2015-09-01' })],
+  }],
+  ['columns spaced by several blanks, no dates', '教育背景\n复旦大学    计算机科学    本科', {
+    education: [expect.objectContaining({ name: '复旦大学', role: '本科', content: '计算机科学' })],
+  }],
   ['no sections at all', '一段没有标题也没有日期的自我描述文字，只写了兴趣爱好和性格特点。', {
     name: '', work: [expect.objectContaining({ name: '', content: '' })],
   }],
@@ -78,5 +87,37 @@ describe('radicals in PDF text', () => {
     ['复旦大学 计算机', '复旦大学 计算机'],
   ])('%s reads as %s', (text, expected) => {
     expect(withIdeographs(text)).toBe(expected);
+  });
+});
+
+describe('resume analysis counts internships as experience', () => {
+  const INTERNSHIP = [{ name: '乐游网络', role: '实习生', content: '参与活动页开发，页面加载时间缩短 30%' }];
+  it.each<[string, Record<string, unknown>, boolean]>([
+    ['internships only', { internship: INTERNSHIP }, true],
+    ['internships under a smart-fill key', { internship_entries: INTERNSHIP }, true],
+    ['no experience at all', { summary: '热爱前端' }, false],
+  ])('%s', (_case, profile, experienced) => {
+    const report = analyzeResume(JSON.stringify({ name: '张三', ...profile }));
+    expect(report.issues?.includes('缺少工作或项目经历')).toBe(!experienced);
+    expect(report.highlights?.includes('经历描述中包含量化数据')).toBe(experienced);
+  });
+});
+
+describe('text optimisation', () => {
+  const figures = (text: string): string[] => [...(text.match(/\d+(?:\.\d+)?/g) ?? [])].sort();
+
+  it.each<[string, string]>([
+    ['负责组件库建设', '- 负责组件库建设。'],
+    ['我参与了活动页开发；我负责埋点', '- 参与了活动页开发。\n- 负责埋点。'],
+    ['我们团队完成了迁移，', '- 我们团队完成了迁移。'],
+    ['1. 主导重构，首屏时间缩短 40%\n2. 协助测试', '- 主导重构，首屏时间缩短 40%。\n- 协助测试。'],
+    ['本人做了   数据看板', '- 做了 数据看板。'],
+  ])('%s', (text, rewritten) => {
+    const result = optimizeText(text);
+    expect(result).toBe(rewritten);
+    // Never a role above the one written, no advice inside the text, no figure the text does not hold.
+    expect(result.includes('主导')).toBe(text.includes('主导'));
+    expect(result).not.toMatch(/建议|补充/);
+    expect(figures(result).every((figure) => figures(text).includes(figure))).toBe(true);
   });
 });

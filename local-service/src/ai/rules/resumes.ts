@@ -1,6 +1,6 @@
 import { randomUUID } from 'node:crypto';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../../contract/records/resumes.ts';
-import { completeness, entries, profileOfText, profileText, textOf } from './profile.ts';
+import { completeness, entries, experienceEntries, profileOfText, profileText, textOf } from './profile.ts';
 import { withIdeographs } from './radicals.ts';
 import { actionMarks, clamp, findSkills, hasNumbers, readable, trailing } from './text.ts';
 
@@ -75,6 +75,14 @@ function namedEntry(section: Section, range: RegExpExecArray, names: string[]): 
   return entry(fields);
 }
 
+/** An entry with its content lines; a degree standing in a column of its own is the entry's degree, not content. */
+function withContent(section: Section, result: ProfileEntry, content: string[]): ProfileEntry {
+  const degree = section === 'education' && !result.role ? content.find((line) => namesEntry(line) && DEGREES.test(line)) : undefined;
+  if (degree) result.role = degree.match(DEGREES)![0];
+  result.content = content.filter((line) => line !== degree).map((line) => line.replace(/\s+/g, ' ')).join('\n');
+  return result;
+}
+
 /**
  * Entries of a section: a line with a date range starts an entry. Its names stand on that line, or,
  * when the dates stand alone, on the lines before it (dates on the right or below the names) or the
@@ -86,7 +94,7 @@ function readEntries(section: Section, block: string[]): ProfileEntry[] {
     return range ? [{ index, range, rest: line.replace(range[0], ' ').trim() }] : [];
   });
   if (dated.length === 0) {
-    return block.length ? [entry({ name: block[0], content: block.slice(1).join('\n') })] : [];
+    return block.length ? [withContent(section, entry({ name: block[0] }), block.slice(1))] : [];
   }
   const namesBefore = dated[0].rest === '' ? Math.min(dated[0].index, 3) : 0;
   const spans = dated.map(({ index, range, rest }, k) => {
@@ -96,17 +104,16 @@ function readEntries(section: Section, block: string[]): ProfileEntry[] {
       const start = Math.max(previous, index - namesBefore);
       return { range, names: block.slice(start, index), start, content: index + 1 };
     }
+    // Two short lines name the entry; a third one too when it holds its degree or role (columns spaced apart).
     let content = index + 1;
-    while (content < block.length && content < index + 3 && namesEntry(block[content])) content += 1;
+    const naming = (line: string, taken: number) =>
+      namesEntry(line) && (taken < 2 || (taken < 3 && (section === 'education' ? DEGREES : ROLES).test(line)));
+    while (content < block.length && naming(block[content], content - index - 1)) content += 1;
     return { range, names: block.slice(index + 1, content), start: index, content };
   });
   const leading = block.slice(0, spans[0].start);
-  return spans.map((span, k) => {
-    const content = block.slice(span.content, spans[k + 1]?.start ?? block.length);
-    const result = namedEntry(section, span.range, span.names);
-    result.content = [...(k === 0 ? leading : []), ...content].map((line) => line.replace(/\s+/g, ' ')).join('\n');
-    return result;
-  });
+  return spans.map((span, k) => withContent(section, namedEntry(section, span.range, span.names),
+    [...(k === 0 ? leading : []), ...block.slice(span.content, spans[k + 1]?.start ?? block.length)]));
 }
 
 const blankEntries = (): ProfileEntry[] => [entry({})];
@@ -190,7 +197,8 @@ export function analyzeResume(text: string): ResumeAnalysisReport {
   const profile: StoredProfile = profileOfText(text) ?? { ...smartFill(text) };
   const body = readable(profileText(profile));
   const complete = completeness(profile);
-  const work = entries(profile, 'work_entries', 'work', 'experience');
+  // Internships are experience: a student's internships count as a graduate's work does.
+  const work = experienceEntries(profile);
   const projects = entries(profile, 'project_entries', 'projects');
   const details = readable([...work, ...projects].map((item) => item.content).join('\n'));
   const quantified = hasNumbers(details);
@@ -215,7 +223,7 @@ export function analyzeResume(text: string): ResumeAnalysisReport {
 
   const suggestions: string[] = [];
   if (!quantified) suggestions.push('为每段经历补充 1～2 个数据，如“转化率提升 20%”');
-  if (actions < 3) suggestions.push('用“主导、推动、落地”等动词开头，突出个人贡献');
+  if (actions < 3) suggestions.push('每条经历用动词开头，写清你本人做了什么、怎么做的，负责与参与的部分如实区分');
   if (!summary) suggestions.push('补充 3～4 句个人总结，概括优势与求职方向');
   if (skills.length < 3) suggestions.push('补充与目标岗位相关的专业技能关键词');
   suggestions.push('按照目标岗位 JD 调整经历顺序，把最相关的内容放在前面');
@@ -229,33 +237,21 @@ export function analyzeResume(text: string): ResumeAnalysisReport {
   };
 }
 
-const WEAK_OPENINGS: Array<[RegExp, string]> = [
-  [/^(?:我)?(?:主要)?负责/, '主导'],
-  [/^(?:我)?参与了?/, '深度参与'],
-  [/^(?:我)?帮助/, '协助推动'],
-  [/^(?:我)?做了?/, '完成'],
-];
-
-/** Rewrites one field's text: one point a line, a strong verb first, a full stop at the end. */
+// A rewrite keeps who did what as written ("负责" and "参与" stay, never "主导"); only a leading
+// "我" goes, since the resume speaks for its owner. "我们" stays: it says the work was shared.
+const FIRST_PERSON = /^(?:我|本人)(?!们)/;
 const POINT_END = trailing('。；;，,\\s');
 
+/**
+ * Rewrites one field's text: one point a line, a marker first, a full stop at the end. It adds no
+ * word of advice and no figure: what the text lacks is the resume analysis's to say, never the text's.
+ */
 export function optimizeText(text: string): string {
-  const points = readable(text)
+  return readable(text)
     .replace(/\r\n?/g, '\n')
     .split(/\n|(?<=[。；;])/)
     .map((line) => line.replace(/^(?:[-*•·]|\d+[.、)）])\s*/, '').trim())
-    .filter(Boolean);
-  return points
-    .map((point) => {
-      let line = point.replace(POINT_END, '');
-      for (const [pattern, replacement] of WEAK_OPENINGS) {
-        if (pattern.test(line)) {
-          line = line.replace(pattern, replacement);
-          break;
-        }
-      }
-      return `- ${line}${hasNumbers(line) ? '' : '，并取得可量化的成果（建议补充具体数据）'}。`;
-    })
+    .filter(Boolean)
+    .map((point) => `- ${point.replace(POINT_END, '').replace(FIRST_PERSON, '').replace(/\s+/g, ' ')}。`)
     .join('\n');
 }
-
