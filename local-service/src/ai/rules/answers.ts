@@ -1,5 +1,5 @@
 import type { AnswerAnalysis, ConversationMessage, JobRecord, QuestionRecord, StoredProfile } from '../../../../contract/records/index.ts';
-import { entries, textOf } from './profile.ts';
+import { entries, experienceEntries, textOf } from './profile.ts';
 import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, jdSkills, structureMarks } from './text.ts';
 
 export interface AnswerContext {
@@ -25,7 +25,7 @@ const jobName = (job: JobRecord | null) => job?.title?.trim() || '目标岗位';
 
 /** Material from the resume to quote in an answer. */
 function material(context: AnswerContext) {
-  const work = entries(context.profile, 'work_entries', 'work', 'experience');
+  const work = experienceEntries(context.profile);
   const projects = entries(context.profile, 'project_entries', 'projects');
   const education = entries(context.profile, 'education_entries', 'education');
   const skills = context.job?.skills?.length ? context.job.skills : jdSkills(context.job?.jd_text ?? '');
