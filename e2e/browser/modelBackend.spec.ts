@@ -24,6 +24,7 @@ const BREAKDOWN = {
 const OPENING = '你好，我是今天的面试官。请先做一个简短的自我介绍。';
 const FOLLOW_UP = '一点二秒是怎么量出来的？你具体做了哪几项优化？';
 const REVIEW = {
+  answer_reviews: [{ answer: 1, score: 80, reason: '“把首屏时间降到了一点二秒”，结果清楚，缺少手段' }],
   summary: '模型复盘：回答有数据支撑，但缺少方法细节。',
   dimensions: {
     professional: { score: 86, analysis: '提到“把首屏时间降到了一点二秒”，结果清楚，缺少手段。' },

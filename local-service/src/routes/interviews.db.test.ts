@@ -202,6 +202,7 @@ describe('mock interviews with a model that takes its time', () => {
 
     const dimension = { score: 70, analysis: '回答简短。' };
     model.queue('/chat/completions', chatReply({
+      answer_reviews: [{ answer: 1, score: 70, reason: '“我负责组件库。”过于简短' }],
       summary: '表现一般。',
       dimensions: { professional: dimension, communication: dimension, logic: dimension, job_fit: dimension, adaptability: dimension },
       highlights: ['准时'],
@@ -262,7 +263,8 @@ describe('mock interviews with a model that takes its time', () => {
     const review = (summary: string, score: number) => {
       const dimension = { score, analysis: '回答简短。' };
       const dimensions = { professional: dimension, communication: dimension, logic: dimension, job_fit: dimension, adaptability: dimension };
-      return chatReply({ summary, dimensions, highlights: ['准时'], improvements: ['多举例'] }, { prompt_tokens: 400, completion_tokens: 40 });
+      const answerReviews = [{ answer: 1, score, reason: '“我负责组件库。”过于简短' }];
+      return chatReply({ answer_reviews: answerReviews, summary, dimensions, highlights: ['准时'], improvements: ['多举例'] }, { prompt_tokens: 400, completion_tokens: 40 });
     };
     // Whichever finish asked first is answered first.
     reviews[0]!(review('第一份复盘。', 80));

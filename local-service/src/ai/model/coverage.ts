@@ -19,39 +19,33 @@ export function coveragePlan({ title, job, profile }: InterviewJob): string[] {
     ...entries(profile ?? null, 'projects').slice(0, 2).map((entry) => `简历里的项目「${named(entry.name)}」：你在其中具体负责什么、怎么做的、结果如何？`),
     ...entries(profile ?? null, 'internship').slice(0, 1).map((entry) => `你在「${named(entry.name)}」的实习中独立负责过哪件事？具体怎么做的？`),
     ...entries(profile ?? null, 'work').slice(0, 1).map((entry) => `你在「${named(entry.name)}」最有代表性的一项工作是什么？你本人的贡献是什么？`),
-  ].slice(0, 2);
-  const duties = (job?.responsibilities ?? []).filter((item) => item.trim()).slice(0, 1).map((item) => `岗位职责里有“${named(item)}”，结合你的经历讲讲你会怎样做好它。`);
+  ];
+  const duty = (job?.responsibilities ?? []).filter((item) => item.trim()).map((item) => `岗位职责里有“${named(item)}”，结合你的经历讲讲你会怎样做好它。`);
   const requirements = [
     ...(job?.requirements ?? []).filter((item) => item.trim()).slice(0, 1).map((item) => `岗位要求“${named(item)}”，你在这方面有哪些实践？`),
     ...(job?.skills ?? []).filter((item) => item.trim()).slice(0, 2).map((skill) => `请讲讲你用 ${named(skill)} 解决过的一个具体问题，难点在哪里？`),
-  ].slice(0, 2);
+  ];
+  // The most telling first: a hard requirement, then the resume's own experience, then the duties.
+  const specific = [requirements[0], resume[0], resume[1], duty[0], requirements[1]].filter((item) => item !== undefined);
   return [
     `请做一个简短的自我介绍，重点讲和${role}相关的经历。`,
-    ...interleave(requirements, resume, duties),
+    ...specific,
     '讲一次你遇到困难或分歧的经历：当时的情况、你怎么处理的、结果和反思。',
     `你为什么想做${role}？未来一到三年有什么打算？`,
     '我的问题问完了，你有什么想问我的吗？',
   ];
 }
 
-/** The lists taken in turn, one item of each at a time. */
-function interleave(...lists: string[][]): string[] {
-  const result: string[] = [];
-  for (let index = 0; lists.some((list) => index < list.length); index += 1) {
-    for (const list of lists) if (index < list.length) result.push(list[index]);
-  }
-  return result;
-}
-
 /**
  * The plan cut to an interview of `target` main questions: the self-introduction, as many questions on
- * the job and the resume as there is room for beside one on conduct and one on motivation, then the
- * candidate's own questions.
+ * the job and the resume as there is room for beside one on conduct, motivation when there is room
+ * left, then the candidate's own questions.
  */
 export function fitPlan(plan: string[], target: number): string[] {
   if (plan.length < 4) return plan;
   const room = Math.max(0, target - 2);
-  const general = plan.slice(-3, -1);
-  const specific = plan.slice(1, -3).slice(0, Math.max(1, room - general.length));
-  return [plan[0], ...specific, ...general.slice(0, Math.max(0, room - specific.length)), plan[plan.length - 1]];
+  const [conduct, motivation] = plan.slice(-3, -1);
+  const specific = plan.slice(1, -3).slice(0, Math.max(1, room - 1));
+  const general = [conduct, motivation].slice(0, Math.max(1, room - specific.length));
+  return [plan[0], ...specific, ...general, plan[plan.length - 1]];
 }

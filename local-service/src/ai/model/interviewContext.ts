@@ -8,8 +8,8 @@ import { excerpt } from '../rules/text.ts';
 const RECENT_MESSAGES = 6;
 /** The longest a recent message is read. */
 const MESSAGE_CHARS = 800;
-/** Summary lines of older exchanges kept, the newest ones. */
-const SUMMARY_LINES = 12;
+/** Summary lines of older exchanges kept, the newest ones: enough for the longest planned interview. */
+const SUMMARY_LINES = 20;
 
 /** Short replies that say the candidate cannot or will not answer. */
 const NON_ANSWER = /不知道|不清楚|不了解|不太会|不会|不懂|没做过|没有做过|没接触过|没用过|不记得|记不清|忘了|想不起来|答不上来|说不上来|跳过|不好说|^没有了?$|^还行吧?$|^pass$/i;
@@ -32,11 +32,12 @@ function summaryLines(messages: ConversationMessage[]): string[] {
   const result: string[] = [];
   for (let index = 0; index < messages.length; index += 1) {
     if (messages[index].role !== 'assistant') continue;
+    const question = messages[index].content;
     const answers = [];
     while (messages[index + 1]?.role === 'user') answers.push(messages[(index += 1)].content);
     const answer = answers.join(' ');
-    const gist = answers.length === 0 ? '（未作答）' : isNonAnswer(answer) ? `（表示答不上来：“${excerpt(answer, 20)}”）` : `“${excerpt(answer, 60)}”`;
-    result.push(`- 面试官：${excerpt(messages[index].content, 60)}｜候选人：${gist}`);
+    const gist = answers.length === 0 ? '（未作答）' : isNonAnswer(answer) ? `（表示答不上来：“${excerpt(answer, 20)}”）` : `“${excerpt(answer, 40)}”`;
+    result.push(`- 面试官：${excerpt(question, 50)}｜候选人：${gist}`);
   }
   return result;
 }
