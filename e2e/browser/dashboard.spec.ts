@@ -1,4 +1,4 @@
-import { api, apiSignIn, expect, signIn, test } from './fixtures';
+import { answerInterview, api, apiSignIn, expect, signIn, test } from './fixtures';
 import { JD } from './interviewFlow';
 
 const job = (title: string, company: string) => ({ title, company, salary: '25-35K', experience: '3-5年', education: '本科', jd_text: JD, source: 'manual' });
@@ -38,13 +38,8 @@ test('a user with records sees their figures, newest jobs and latest interview',
   await api(request, token, 'POST', 'resumes/analyze-text/', { text: '李雷，五年前端经验，熟悉 TypeScript 与 React。' });
   for (const seconds of [90, 330]) {
     const interview = await api<{ id: number }>(request, token, 'POST', 'interviews/', { job: newest.id, interview_type: 'text' });
-    await api(request, token, 'POST', `interviews/${interview.id}/finish/`, {
-      duration_seconds: seconds,
-      transcript: [
-        { role: 'assistant', content: '请介绍一下你最近的项目。' },
-        { role: 'user', content: '我负责了一个数据看板，用 React 重构后首屏时间下降一半，并建立了性能监控。' },
-      ],
-    });
+    await answerInterview(request, token, interview.id, ['我负责了一个数据看板，用 React 重构后首屏时间下降一半，并建立了性能监控。']);
+    await api(request, token, 'POST', `interviews/${interview.id}/finish/`, { duration_seconds: seconds });
   }
   const running = await api<{ id: number }>(request, token, 'POST', 'interviews/', { job: newest.id, interview_type: 'text' });
   const interviews = await api<Array<{ id: number; score?: number }>>(request, token, 'GET', 'interviews/');

@@ -61,6 +61,23 @@ export async function api<T = unknown>(
   return envelope<T>(response);
 }
 
+/**
+ * Holds a text interview through the service: the opening question, then each answer in turn. A review
+ * judges only what was said this way. Answers the conversation as the service stored it.
+ */
+export async function answerInterview(
+  request: APIRequestContext,
+  token: string,
+  id: number | string,
+  answers: string[],
+): Promise<Array<{ role: string; content: string }>> {
+  let transcript: Array<{ role: string; content: string }> = [];
+  for (const answer of ['', ...answers]) {
+    ({ transcript } = await api<{ transcript: typeof transcript }>(request, token, 'POST', `interviews/${id}/reply/`, { answer }));
+  }
+  return transcript;
+}
+
 /** The local service's development endpoints (LOCAL_SERVICE_DEV=1). */
 export function devHelpers(request: APIRequestContext) {
   return {

@@ -1,10 +1,10 @@
 import { readFileSync } from 'node:fs';
 import { answerKey } from '../../interface/interview/delivery/measure';
-import { api, apiSignIn, expect, signIn, test } from './fixtures';
+import { answerInterview, api, apiSignIn, expect, signIn, test } from './fixtures';
 
 const TITLE = '高级前端工程师';
-const QUESTION = '请介绍一个你主导的前端项目。';
-const ANSWER = '我主导了支付页面重构，首屏时间降低四成。';
+// Answers the interviewer's opening (a self-introduction) well enough to earn a highlight.
+const ANSWER = '我叫王小明，做了五年前端开发。在知行科技我主导了支付页面重构，拆分首屏依赖并改为按需加载，首屏时间降低四成。';
 
 const pad2 = (n: number) => String(n).padStart(2, '0');
 const day = (stamp: string) => {
@@ -16,13 +16,9 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   const token = await apiSignIn(request, mobile);
   const job = await api<{ id: number }>(request, token, 'POST', 'jobs/', { title: TITLE, company: '知行科技', jd_text: '负责前端架构与性能优化，熟悉 React。' });
   const created = await api<{ id: number }>(request, token, 'POST', 'interviews/', { job: job.id, interview_type: 'text' });
-  await api(request, token, 'POST', `interviews/${created.id}/finish/`, {
-    duration_seconds: 125,
-    transcript: [
-      { role: 'assistant', content: QUESTION },
-      { role: 'user', content: ANSWER },
-    ],
-  });
+  const transcript = await answerInterview(request, token, created.id, [ANSWER]);
+  await api(request, token, 'POST', `interviews/${created.id}/finish/`, { duration_seconds: 125 });
+  const speaker = (role: string) => (role === 'user' ? '我' : '面试官');
   const [interview] = await api<Array<{ score: number; create_datetime: string; review: { highlights: string[] } }>>(request, token, 'GET', 'interviews/');
   const name = `面试复盘-${TITLE}-${day(interview.create_datetime)}`;
 
@@ -47,10 +43,10 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   await expect(dialog.getByRole('status')).toHaveText(`已下载 ${name}.md`);
   const markdown = readFileSync(await download.path(), 'utf8');
   expect(markdown.startsWith(`# 面试复盘：${TITLE}\n`)).toBe(true);
-  expect(markdown).toContain(`| ${interview.score} 分 | 2分5秒 | 2 | 1 |`);
+  expect(markdown).toContain(`| ${interview.score} 分 | 2分5秒 | ${transcript.length} | 1 |`);
   expect(markdown).toContain(`- ${interview.review.highlights[0]}`);
   expect(markdown).toMatch(/\n## 表达分析\n\n- 平均语速：\d+ 字\/分（\S+）\n- 停顿：1 次，最长 1\.2 秒\n- 口头禅：1 次，每百字 5\n/);
-  expect(markdown.endsWith(`> **面试官**：${QUESTION}\n\n> **我**：${ANSWER}\n`)).toBe(true);
+  expect(markdown.endsWith(`${transcript.map((turn) => `> **${speaker(turn.role)}**：${turn.content}`).join('\n\n')}\n`)).toBe(true);
 
   // The print dialog itself cannot be answered here: note that it was asked for, and under which name.
   await page.evaluate(() => {
@@ -72,7 +68,7 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   await expect(layout.locator('h1')).toHaveText(TITLE);
   await expect(layout.locator('.review-print-score')).toHaveText(`${interview.score}分`);
   await expect(layout.getByText('表达分析')).toBeVisible();
-  await expect(layout.locator('.review-print-turn')).toHaveText([`面试官${QUESTION}`, `我${ANSWER}`]);
+  await expect(layout.locator('.review-print-turn')).toHaveText(transcript.map((turn) => `${speaker(turn.role)}${turn.content}`));
   await page.screenshot({ path: 'test-results/screens/review-print.png', fullPage: true });
   await page.emulateMedia({ media: 'screen' });
   await expect(dialog).toBeVisible();

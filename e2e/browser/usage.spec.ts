@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { api, apiSignIn, expect, signIn, test } from './fixtures';
+import { answerInterview, api, apiSignIn, expect, signIn, test } from './fixtures';
 import { JD } from './interviewFlow';
 
 async function openUsage(page: Page): Promise<void> {
@@ -44,7 +44,8 @@ test('without the usage report, counts of the user records stand in', async ({ p
   const job = await api<{ id: number }>(request, token, 'POST', 'jobs/', { title: '前端工程师', jd_text: JD });
   for (const seconds of [300, 420]) {
     const interview = await api<{ id: number }>(request, token, 'POST', 'interviews/', { job: job.id, interview_type: 'text' });
-    await api(request, token, 'POST', `interviews/${interview.id}/finish/`, { duration_seconds: seconds, transcript: [{ role: 'user', content: '我做过性能优化。' }] });
+    await answerInterview(request, token, interview.id, ['我做过性能优化。']);
+    await api(request, token, 'POST', `interviews/${interview.id}/finish/`, { duration_seconds: seconds });
   }
   await api(request, token, 'POST', 'interviews/', { job: job.id, interview_type: 'text' });
   await page.route('**/api/app/analyses/token-usage/', (route) =>
