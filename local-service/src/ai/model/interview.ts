@@ -94,7 +94,7 @@ function progressNote(script: ModelInterviewerScript, pace: Pacing, nonAnswer: b
   if (script.questions === 0) {
     return `面试进度：面试刚开始。请先简短问候、说明你是今天的面试官和面试的岗位，再请候选人做自我介绍（这是第 1 个问题，共约 ${target} 个）。action 填 question。`;
   }
-  if (timeUp || (script.questions >= target && script.followUps >= FOLLOW_UP_LIMIT)) {
+  if (mustClose(script, pace)) {
     return `面试进度：${timeUp ? '计划的面试时间已到' : '问题已经全部问完'}。请简短回应候选人最后的话（候选人提了问题就先简短回答），然后结束面试。action 填 close。`;
   }
   const followUp = nonAnswer
@@ -108,11 +108,22 @@ function progressNote(script: ModelInterviewerScript, pace: Pacing, nonAnswer: b
   return `面试进度：已提出 ${script.questions} 个问题。${followUp}${nextStep}对话的最后一条是候选人的最新回答。`;
 }
 
+const CLOSING = '好的，今天的模拟面试就到这里，感谢你的回答。你可以点击“结束面试”生成复盘。';
+
+/** Whether this turn has to end the interview: its time is up, or every question and follow-up has been asked. */
+const mustClose = (script: ModelInterviewerScript, pace: Pacing): boolean =>
+  script.questions > 0 && (pace.timeUp || (script.questions >= pace.target && script.followUps >= FOLLOW_UP_LIMIT));
+
 /** The turn checked against the state of the interview; a turn that breaks it is asked again, then set right. */
 function turnCheck(script: ModelInterviewerScript, pace: Pacing, nonAnswer: boolean, next: string | null) {
   const fallback = next ?? '请再讲一段与这个岗位最相关的经历：你做了什么、怎么做的、结果如何？';
   return (turn: Turn): Checked<Turn> => {
     if (script.questions === 0) return { problems: [], mended: turn };
+    if (mustClose(script, pace)) {
+      return turn.action === 'close'
+        ? { problems: [], mended: turn }
+        : { problems: ['面试到了结束的时候，不能再提问：请简短回应候选人后结束面试，action 填 close'], mended: { action: 'close', message: CLOSING } };
+    }
     if (turn.action === 'close' && script.questions < MIN_QUESTIONS && !pace.timeUp) {
       return {
         problems: [`还不能结束面试：至少要问 ${MIN_QUESTIONS} 个问题，现在只问了 ${script.questions} 个。请回应候选人后提出下一个问题，action 填 question`],

@@ -78,9 +78,13 @@ describe('the model interviewer', () => {
 
   it('ends when the planned time has run out, even before four questions', async () => {
     await askQuestions(2);
+    // A question past the time is asked again.
+    turn('question', '再讲讲你的项目？');
     turn('close', '时间到了，今天就到这里，请点击“结束面试”生成复盘。');
-    await reply('我负责库存服务。', { elapsed_seconds: 20 * 60, planned_minutes: 20 });
-    expect(lastSent()).toContain('计划的面试时间已到');
+    const answered = await reply('我负责库存服务。', { elapsed_seconds: 20 * 60, planned_minutes: 20 });
+    expect(userOf(chats().at(-2)!)).toContain('计划的面试时间已到');
+    expect(chats().at(-1)!.json).toMatchObject({ messages: [{}, {}, { role: 'user', content: expect.stringContaining('不能再提问') }] });
+    expect(answered.data.transcript.at(-1)!.content).toBe('时间到了，今天就到这里，请点击“结束面试”生成复盘。');
     const requests = chats().length;
     expect((await reply('还有吗？')).data.transcript.at(-1)!.content).toBe(AFTER_CLOSE);
     expect(chats()).toHaveLength(requests);
