@@ -98,6 +98,8 @@ export interface OptimizeProfileBody {
 
 export interface OptimizeProfileAnswer {
   sections: ProfileSection[];
+  /** What the text still lacks, said beside the rewrite and never written into it. */
+  suggestions?: string[];
 }
 
 export type OptimizationServiceType = 'full' | 'polish' | 'targeted' | 'consult';

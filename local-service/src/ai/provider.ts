@@ -14,6 +14,12 @@ export type { JdBreakdown };
 /** A question an engine writes for a job; the job is the caller's to add. */
 export type GeneratedQuestion = Omit<QuestionCreateBody, 'job'>;
 
+/** A rewritten resume text and, beside it, what the text still lacks. */
+export interface OptimizedText {
+  text: string;
+  suggestions: string[];
+}
+
 /** The job an interview is held for. */
 export interface InterviewJob {
   title: string;
@@ -69,7 +75,7 @@ export interface AiProvider {
   breakDownJd(job: JobText, call: AiCall): Answer<JdBreakdown>;
   smartFill(text: string, fallbackMobile: string, call: AiCall): Answer<ResumeProfile>;
   analyzeResume(text: string, call: AiCall): Answer<ResumeAnalysisReport>;
-  optimizeText(text: string, call: AiCall): Answer<string>;
+  optimizeText(text: string, call: AiCall): Answer<OptimizedText>;
   matchJob(job: JobRecord, profile: StoredProfile, call: AiCall): Answer<{ score: number; result: MatchResult }>;
   generateQuestions(job: JobRecord, category: QuestionCategory, count: number, existing: Set<string>, call: AiCall): Answer<GeneratedQuestion[]>;
   modelAnswer(question: QuestionRecord, job: JobRecord | null, profile: StoredProfile | null, call: AiCall): Answer<string>;

@@ -1,7 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { ResumeProfile, ResumeRecord } from '../../../contract/records/resumes.ts';
+import type { OptimizeProfileAnswer, ResumeProfile, ResumeRecord } from '../../../contract/records/resumes.ts';
 import { JPG_BYTES, PNG_BYTES, textPdf } from '../../../testing/fixtures.ts';
 import { startService, type TestService } from '../../../testing/service.ts';
 
@@ -155,9 +155,13 @@ describe('resumes', () => {
       'POST', 'resumes/analyze-text/', { text: JSON.stringify({ name: '张三', summary: '主导项目，提升 30%' }) }, alice);
     expect(report.data.score).toBeGreaterThan(0);
     expect(report.data.issues.length + report.data.suggestions.length).toBeGreaterThan(0);
-    const rewritten = await service.call<{ sections: Array<{ content: string }> }>(
+    const rewritten = await service.call<OptimizeProfileAnswer>(
       'POST', 'resumes/optimize-profile/', { profile: { sections: [{ title: '详细内容', content: '负责前端开发\n参与了性能优化，提升 20%' }] } }, alice);
-    expect(rewritten.data.sections[0].content).toBe('- 主导前端开发，并取得可量化的成果（建议补充具体数据）。\n- 深度参与性能优化，提升 20%。');
+    // The role stays as written and what the text lacks stands beside it, not in it.
+    expect(rewritten.data).toEqual({
+      sections: [{ title: '详细内容', content: '- 负责前端开发。\n- 参与了性能优化，提升 20%。' }],
+      suggestions: ['“负责前端开发”没有写明结果：如有真实数据，可补充规模、用时或效果', '“参与了性能优化，提升 20%”写的是参与：可写清你本人负责的部分和做法'],
+    });
     const order = { service_type: 'full', work_experience: '1-3年', contact_mobile: '139 1234 5678', contact_wechat: 'wx', requirement: '优化项目经历' };
     expect((await service.call('POST', 'resume-optimizations/', order, alice)).code).toBe(2000);
     expect((await service.call('POST', 'resume-optimizations/', { ...order, contact_mobile: '1391234' }, alice)).msg).toBe('请输入正确的联系手机号');

@@ -179,10 +179,11 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
     const rewritten = await ctx.metered(user.id, aiCall(reply), {
       source: 'resume_optimize',
       ask: (ai, call) => ai.optimizeText(content, call),
-      usage: (text) => [content, text],
+      usage: ({ text }) => [content, text],
     });
     if (isFailure(rewritten)) return rewritten;
-    return { sections: [{ title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten }] };
+    const section = { title: typeof first?.title === 'string' ? first.title : '详细内容', content: rewritten.text };
+    return rewritten.suggestions.length ? { sections: [section], suggestions: rewritten.suggestions } : { sections: [section] };
   });
 
   signedIn('POST resume-optimizations/', (request, user) => {

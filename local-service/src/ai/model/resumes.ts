@@ -4,6 +4,7 @@ import { z } from 'zod';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile } from '../../../../contract/records/index.ts';
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
+import type { OptimizedText } from '../provider.ts';
 import { profileOfText } from '../rules/profile.ts';
 import { clamp } from '../rules/text.ts';
 import type { ModelClient } from './client.ts';
@@ -163,8 +164,8 @@ const optimizeOperation = {
   ]),
 };
 
-export async function optimizeText(client: ModelClient, text: string, call: AiCall): Promise<string | Failure> {
+export async function optimizeText(client: ModelClient, text: string, call: AiCall): Promise<OptimizedText | Failure> {
   const answer = await client.ask(optimizeOperation, userMessage([block('待优化内容', text)]), call);
   if (isFailure(answer)) return answer;
-  return answer.text.trim();
+  return { text: answer.text.trim(), suggestions: [] };
 }

@@ -106,18 +106,23 @@ describe('resume analysis counts internships as experience', () => {
 describe('text optimisation', () => {
   const figures = (text: string): string[] => [...(text.match(/\d+(?:\.\d+)?/g) ?? [])].sort();
 
-  it.each<[string, string]>([
-    ['负责组件库建设', '- 负责组件库建设。'],
-    ['我参与了活动页开发；我负责埋点', '- 参与了活动页开发。\n- 负责埋点。'],
-    ['我们团队完成了迁移，', '- 我们团队完成了迁移。'],
-    ['1. 主导重构，首屏时间缩短 40%\n2. 协助测试', '- 主导重构，首屏时间缩短 40%。\n- 协助测试。'],
-    ['本人做了   数据看板', '- 做了 数据看板。'],
-  ])('%s', (text, rewritten) => {
+  it.each<[string, string, string[]]>([
+    ['负责组件库建设', '- 负责组件库建设。', ['“负责组件库建设”没有写明结果：如有真实数据，可补充规模、用时或效果']],
+    ['我参与了活动页开发，页面减少 3 个；我负责埋点', '- 参与了活动页开发，页面减少 3 个。\n- 负责埋点。', [
+      '“负责埋点”没有写明结果：如有真实数据，可补充规模、用时或效果',
+      '“参与了活动页开发，页面减少 3 个”写的是参与：可写清你本人负责的部分和做法',
+    ]],
+    ['我们团队完成了迁移，用时 2 周，', '- 我们团队完成了迁移，用时 2 周。', []],
+    ['1. 主导重构，首屏时间缩短 40%\n2. 协助测试 120 个用例', '- 主导重构，首屏时间缩短 40%。\n- 协助测试 120 个用例。', [
+      '“协助测试 120 个用例”写的是参与：可写清你本人负责的部分和做法',
+    ]],
+    ['本人做了   数据看板 8 个', '- 做了 数据看板 8 个。', []],
+  ])('%s', (text, rewritten, suggestions) => {
     const result = optimizeText(text);
-    expect(result).toBe(rewritten);
+    expect(result).toEqual({ text: rewritten, suggestions });
     // Never a role above the one written, no advice inside the text, no figure the text does not hold.
-    expect(result.includes('主导')).toBe(text.includes('主导'));
-    expect(result).not.toMatch(/建议|补充/);
-    expect(figures(result).every((figure) => figures(text).includes(figure))).toBe(true);
+    expect(result.text.includes('主导')).toBe(text.includes('主导'));
+    expect(result.text).not.toMatch(/建议|补充|可写/);
+    expect(figures(result.text).every((figure) => figures(text).includes(figure))).toBe(true);
   });
 });

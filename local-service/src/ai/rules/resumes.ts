@@ -1,8 +1,9 @@
 import { randomUUID } from 'node:crypto';
 import type { ProfileEntry, ResumeAnalysisReport, ResumeProfile, StoredProfile } from '../../../../contract/records/resumes.ts';
+import type { OptimizedText } from '../provider.ts';
 import { completeness, entries, experienceEntries, profileOfText, profileText, textOf } from './profile.ts';
 import { withIdeographs } from './radicals.ts';
-import { actionMarks, clamp, findSkills, hasNumbers, readable, trailing } from './text.ts';
+import { actionMarks, clamp, excerpt, findSkills, hasNumbers, readable, trailing } from './text.ts';
 
 type Section = 'education' | 'work' | 'internship' | 'projects' | 'skills' | 'honors' | 'summary' | 'basic';
 
@@ -241,17 +242,28 @@ export function analyzeResume(text: string): ResumeAnalysisReport {
 // "我" goes, since the resume speaks for its owner. "我们" stays: it says the work was shared.
 const FIRST_PERSON = /^(?:我|本人)(?!们)/;
 const POINT_END = trailing('。；;，,\\s');
+// A point that only takes part in the work: what the candidate did in it is worth saying.
+const SHARED_PART = /^(?:参与|协助|配合|支持)/;
 
 /**
  * Rewrites one field's text: one point a line, a marker first, a full stop at the end. It adds no
- * word of advice and no figure: what the text lacks is the resume analysis's to say, never the text's.
+ * word of advice and no figure to the text: what the text lacks stands beside it, as suggestions.
  */
-export function optimizeText(text: string): string {
-  return readable(text)
+export function optimizeText(text: string): OptimizedText {
+  const points = readable(text)
     .replace(/\r\n?/g, '\n')
     .split(/\n|(?<=[。；;])/)
     .map((line) => line.replace(/^(?:[-*•·]|\d+[.、)）])\s*/, '').trim())
-    .filter(Boolean)
-    .map((point) => `- ${point.replace(POINT_END, '').replace(FIRST_PERSON, '').replace(/\s+/g, ' ')}。`)
-    .join('\n');
+    .map((point) => point.replace(POINT_END, '').replace(FIRST_PERSON, '').replace(/\s+/g, ' '))
+    .filter(Boolean);
+  const quote = (point: string) => `“${excerpt(point, 20)}”`;
+  const unmeasured = points.filter((point) => !hasNumbers(point)).slice(0, 3);
+  const shared = points.filter((point) => SHARED_PART.test(point)).slice(0, 3);
+  return {
+    text: points.map((point) => `- ${point}。`).join('\n'),
+    suggestions: [
+      ...unmeasured.map((point) => `${quote(point)}没有写明结果：如有真实数据，可补充规模、用时或效果`),
+      ...shared.map((point) => `${quote(point)}写的是参与：可写清你本人负责的部分和做法`),
+    ],
+  };
 }
