@@ -2,6 +2,7 @@
 // the same run works against a model endpoint.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { QUESTIONS } from '../../testing/eval/answers.ts';
+import { candidate, isClosing } from '../../testing/eval/candidate.ts';
 import { answerFigures, interviewFigures, pairwiseAgreement, spreadOf, type Disagreement } from '../../testing/eval/figures.ts';
 import { AGREEMENT_TARGET } from '../../testing/eval/grades.ts';
 import { INTERVIEWS } from '../../testing/eval/interviews.ts';
@@ -28,6 +29,26 @@ describe('agreement figures', () => {
     expect([agreement.pairs, agreement.agreeing]).toEqual([5, 1.5]);
     expect(agreement.disagreements.map(({ higher, lower }) => `${higher.label}${lower.label}`).sort()).toEqual(['ac', 'ad', 'bd', 'cd']);
     expect(spreadOf([[50, 50], [40, 43, null], [null, 7]])).toEqual({ max: 3, varying: 1, inputs: 2 });
+  });
+});
+
+describe('the simulated candidate', () => {
+  it('answers the question asked, adds to its answer when asked for more, keeps its own question for the end', () => {
+    const person = candidate({
+      key: 'sample',
+      job: 'java',
+      grade: 'strong',
+      answers: [
+        { text: 'redis', topics: ['Redis'], detail: 'redis detail' },
+        { text: 'intro', topics: ['自我介绍'] },
+        { text: 'question', topics: ['想问'], reserved: true },
+        { text: 'spare', topics: [] },
+      ],
+      followUps: ['more'],
+    });
+    const said = ['请先做个自我介绍。', '讲讲 Redis 的使用？', '能再具体一点吗？', '我们回到 Redis 这个问题？', '还能展开吗？', '你遇到的最大挑战？', '你有什么想问我的吗？', '下一题？'].map((asked) => person.reply(asked));
+    expect(said).toEqual(['intro', 'redis', 'redis detail', 'more', 'spare', null, 'question', null]);
+    expect([isClosing('今天的面试就到这里，谢谢。'), isClosing('我的问题就到这里。你有什么想问我的吗？')]).toEqual([true, false]);
   });
 });
 

@@ -16,9 +16,7 @@ export const ANSWER_TIER: Record<AnswerGrade, number> = {
   nonAnswer: 1,
 };
 
-export type InterviewGrade = 'strong' | 'mixed' | 'vague' | 'keywords' | 'repeat' | 'nonAnswer';
-
-export const INTERVIEW_GRADES: readonly InterviewGrade[] = ['strong', 'mixed', 'vague', 'keywords', 'repeat', 'nonAnswer'];
+export type InterviewGrade = 'strong' | 'mixed' | 'vague' | 'keywords' | 'repeat' | 'offTopic' | 'nonAnswer';
 
 export const INTERVIEW_TIER: Record<InterviewGrade, number> = {
   strong: 4,
@@ -27,6 +25,7 @@ export const INTERVIEW_TIER: Record<InterviewGrade, number> = {
   keywords: 1,
   // One story told to every question answers one of them.
   repeat: 1,
+  offTopic: 1,
   nonAnswer: 0,
 };
 
@@ -57,6 +56,7 @@ export const ANSWER_BANDS: Partial<Record<AnswerGrade, Band>> = {
 export const INTERVIEW_BANDS: Partial<Record<InterviewGrade, Band>> = {
   strong: { min: 70 },
   keywords: { max: 50 },
+  offTopic: { max: 40 },
   nonAnswer: { max: 30 },
 };
 

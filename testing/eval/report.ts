@@ -49,10 +49,13 @@ export function reportLines(results: EvalResults): string[] {
   lines.push(`整场面试：两两排序一致率 ${interviews.agreement.ratio.toFixed(3)}（${interviews.agreement.agreeing}/${interviews.agreement.pairs} 对）；${interviewSpread}`);
   for (const { key, grade, run } of interviews.rows) {
     const dimensions = run ? run.dimensions.map((dimension) => `${dimension.title} ${dimension.score}`).join('，') : '';
-    const reviewed = run?.reviewed === null || !run ? '' : `；逐题 ${run.reviewed} 条`;
+    const reviewed = !run ? '' : `；作答 ${run.answered} 题${run.reviewed === null ? '' : `，逐题点评 ${run.reviewed} 条`}`;
     lines.push(`  ${pad(`${key}（${GRADE_LABEL[grade]}）`, 34)}${run ? `总分 ${run.score}；${dimensions}${reviewed}` : '未完成'}`);
   }
   for (const miss of interviews.misses) lines.push(`  ✗ ${miss.label}：${miss.score}（目标 ${bandText(miss.band)}）`);
+  for (const { higher, lower } of interviews.agreement.disagreements.slice(0, WORST)) {
+    lines.push(`  ✗ ${higher.label} ${higher.score} ≤ ${lower.label} ${lower.score}`);
+  }
 
   lines.push(`简历与岗位：${facts.filter((fact) => fact.passed).length}/${facts.length} 项符合`);
   for (const match of results.matches) lines.push(`  匹配 ${match.match.resume} → ${match.match.job}：${match.score}`);

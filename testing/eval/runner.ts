@@ -1,9 +1,10 @@
 // Runs the graded set through a running service's real routes, as a signed-in user of the page would:
 // single answers through the answer analysis of questions made for each job, whole interviews as text
 // interviews answered turn by turn and finished, resumes through the match and the resume analysis.
-import type { AnswerAnalysis, AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeAnalysisReport } from '../../contract/records/index.ts';
+import type { AnswerAnalysis, AnalysisRecord, InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeAnalysisReport } from '../../contract/records/index.ts';
 import type { Answer, TestService } from '../service.ts';
 import { PASTED_ANSWER, QUESTIONS, type EvalQuestion } from './answers.ts';
+import { candidate, isClosing } from './candidate.ts';
 import { ANSWER_GRADES, type AnswerGrade, type InterviewGrade } from './grades.ts';
 import { INTERVIEWS, type EvalInterview } from './interviews.ts';
 import { JOBS, type JobKey } from './jobs.ts';
@@ -32,6 +33,8 @@ export interface InterviewRun {
   dimensions: Array<{ title: string; score: number }>;
   /** Answers the review scored one by one, when it lists them. */
   reviewed: number | null;
+  /** Answers given, the courtesy at the close not counted. */
+  answered: number;
 }
 
 export interface InterviewScores {
@@ -128,20 +131,33 @@ async function scoreAnswers(call: Caller, set: EvalSet, jobs: Map<JobKey, JobRec
 async function runInterview(call: Caller, interview: EvalInterview, job: JobRecord): Promise<InterviewRun | null> {
   const record = await call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' });
   if (!record) return null;
-  const turn = (answer: string, elapsed: number) =>
-    call('POST', `interviews/${record.id}/reply/`, { answer, planned_minutes: PLANNED_MINUTES, elapsed_seconds: elapsed, answer_detail: '标准' });
-  if (!(await turn('', 0))) return null;
-  for (const [index, answer] of interview.answers.entries()) {
-    if (!(await turn(answer, (index + 1) * SECONDS_PER_TURN))) return null;
+  let turns = 0;
+  const turn = async (answer: string): Promise<string | null> => {
+    const body = { answer, planned_minutes: PLANNED_MINUTES, elapsed_seconds: turns * SECONDS_PER_TURN, answer_detail: '标准' };
+    turns += 1;
+    const reply = await call<InterviewReply>('POST', `interviews/${record.id}/reply/`, body);
+    return reply ? ([...reply.transcript].reverse().find((message) => message.role === 'assistant')?.content ?? '') : null;
+  };
+  let asked = await turn('');
+  let answered = 0;
+  const person = candidate(interview);
+  while (asked !== null && !isClosing(asked)) {
+    const said = person.reply(asked);
+    if (said === null) break;
+    answered += 1;
+    asked = await turn(said);
   }
+  if (asked === null) return null;
+  if (interview.courtesy && isClosing(asked) && (await turn(interview.courtesy)) === null) return null;
   // The review is made from the conversation the service holds; nothing of it is sent.
-  const finished = await call<InterviewRecord>('POST', `interviews/${record.id}/finish/`, { duration_seconds: (interview.answers.length + 1) * SECONDS_PER_TURN });
+  const finished = await call<InterviewRecord>('POST', `interviews/${record.id}/finish/`, { duration_seconds: turns * SECONDS_PER_TURN });
   if (!finished || typeof finished.score !== 'number') return null;
   const review = (finished.review ?? {}) as { dimensions?: Array<{ title: string; score: number }>; answer_reviews?: unknown[] };
   return {
     score: finished.score,
     dimensions: (review.dimensions ?? []).map(({ title, score }) => ({ title, score: Number(score) })),
     reviewed: Array.isArray(review.answer_reviews) ? review.answer_reviews.length : null,
+    answered,
   };
 }
 
