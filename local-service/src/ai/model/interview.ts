@@ -176,7 +176,8 @@ export async function interviewerTurn(
   if (isFailure(turn)) return turn;
   const message = turn.message.trim();
   const followsUp = turn.action === 'follow_up' && script.questions > 0 && script.followUps < FOLLOW_UP_LIMIT && !nonAnswer && !timing.hurry;
-  // Past the last question, or past the time, only a follow-up keeps the interview going.
+  // Past the time the interview ends; past the last question only a follow-up keeps it going; before the
+  // fourth question only the time can end it.
   const mayClose = script.questions >= MIN_QUESTIONS || timing.timeUp;
   const closes = script.questions > 0 && ((turn.action === 'close' && mayClose) || timing.timeUp || (script.questions >= timing.target && !followsUp));
   return {
