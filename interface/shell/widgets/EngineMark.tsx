@@ -1,9 +1,7 @@
 import { useEffect, useId, useRef, useState } from 'react';
 import { Info } from 'lucide-react';
 import type { AiEngine } from '../../../contract/records/common';
-
-export const ENGINE_MARK_TEXT = '离线估算';
-export const ENGINE_MARK_TIP = '未接入 AI 模型，结果由内置规则估算';
+import { ENGINE_MARK_TEXT, ENGINE_MARK_TIP } from './engineMarkText';
 
 export interface EngineMarkProps {
   engine?: AiEngine | string | null;

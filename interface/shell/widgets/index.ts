@@ -10,7 +10,8 @@ export { MiniBarChart, barHeights, type MiniBarChartProps } from './MiniBarChart
 export { UsageTrendChart, trendPoints, type UsageTrendItem } from './UsageTrendChart';
 export { RadarChart, radarRadii, type RadarItem } from './RadarChart';
 export { ScoreRing, type ScoreRingProps } from './ScoreRing';
-export { EngineMark, ENGINE_MARK_TEXT, ENGINE_MARK_TIP, type EngineMarkProps } from './EngineMark';
+export { EngineMark, type EngineMarkProps } from './EngineMark';
+export { ENGINE_MARK_TEXT, ENGINE_MARK_TIP } from './engineMarkText';
 export { DetailSection } from './DetailSection';
 export { BulletList } from './BulletList';
 export { DateField, SelectField, TextField } from './fields';

@@ -1,7 +1,7 @@
 // The review as a Markdown document: headings, the score tables, bullet lists and the conversation as
 // quoted turns. Texts are escaped so that a viewer shows them as the app does: plain texts stay plain,
 // and the conversation keeps only the small Markdown subset the app itself draws.
-import { ENGINE_MARK_TEXT, ENGINE_MARK_TIP } from '../../../shell/widgets/EngineMark';
+import { ENGINE_MARK_TEXT, ENGINE_MARK_TIP } from '../../../shell/widgets/engineMarkText';
 import { boldPieces, markdownLines, type MarkdownLine } from '../../../shell/widgets/markdownSubset';
 import type { ReviewFacts } from '../records';
 
