@@ -1,6 +1,7 @@
 import type { AnswerAnalysis, ConversationMessage, JobRecord, QuestionRecord, StoredProfile } from '../../../../contract/records/index.ts';
 import { entries, experienceEntries, textOf } from './profile.ts';
-import { actionMarks, clamp, containsWord, excerpt, findSkills, hasNumbers, jdSkills, structureMarks } from './text.ts';
+import { answerOutline, clauses, judgeAnswer, type AnswerFlaw, type AnswerJudgement } from './answerJudge.ts';
+import { excerpt, findSkills, jdSkills } from './text.ts';
 
 export interface AnswerContext {
   job: JobRecord | null;
@@ -111,46 +112,77 @@ export function modelAnswer(question: string, context: AnswerContext): string {
   }
 }
 
+/** Where an answer stands, in a word an interviewer would use. */
+const levelOf = (score: number) =>
+  score >= 80 ? '回答质量较高' : score >= 60 ? '回答基本完整' : score >= 40 ? '回答还需要加强' : '回答没有达到要求';
+
+const SUGGESTION_OF_FLAW: Record<Exclude<AnswerFlaw, 'thin'>, string> = {
+  non_answer: '即使没有直接经历，也先说出你的理解或思路，再讲一个最接近的例子（课程、实习或个人项目）',
+  repeat: '针对这道题本身作答，不要套用其他题目的回答',
+  keyword_list: '把关键词放进完整的句子：挑一两个真正用过的，讲清用在什么场景、解决了什么问题、效果如何',
+  off_topic: '先正面回应问题问的是什么，再用经历支撑，避免答非所问',
+  buzzwords: '少用概括性的说法，换成你本人做过的具体动作、方法和结果',
+};
+
+/** An improved version built from the answer's own clauses; what it lacks is left as a slot to fill, never invented. */
+function improvedAnswer(judgement: AnswerJudgement, answer: string): string {
+  const outline = answerOutline(judgement.kind, answer);
+  const unusable = judgement.flaw === 'non_answer' || judgement.flaw === 'off_topic' || judgement.flaw === 'repeat' || judgement.flaw === 'keyword_list';
+  const slot = (part: { name: string; guide: string }) => `（补充：${part.guide}）`;
+  const lines = unusable
+    ? [
+        judgement.flaw === 'keyword_list' && judgement.skills.length
+          ? `这道题可以挑其中真正用过的 ${judgement.skills.slice(0, 2).join('、')}，按下面的结构用自己的真实经历展开：`
+          : '这道题可以按下面的结构，用你自己的真实经历或理解来组织：',
+        '',
+        ...outline.map((part, index) => `${index + 1}. **${part.name}**：${slot(part)}`),
+      ]
+    : [
+        `**先回应问题**：${clauses(answer)[0] ?? excerpt(answer, 60)}`,
+        '',
+        ...outline.map((part, index) => `${index + 1}. **${part.name}**：${part.own ?? slot(part)}`),
+      ];
+  return lines.join('\n');
+}
+
 export function analyzeAnswer(question: QuestionRecord, answer: string, job: JobRecord | null): AnswerAnalysis {
   const text = answer.trim();
-  const length = text.length;
-  const structure = structureMarks(text);
-  const actions = actionMarks(text);
-  const numbers = hasNumbers(text);
-  const keywords = (job?.skills?.length ? job.skills : jdSkills(`${question.content}\n${job?.jd_text ?? ''}`)).slice(0, 8);
-  const covered = keywords.filter((word) => containsWord(text, word));
-  const score = clamp(
-    25 + Math.min(length, 400) / 400 * 30 + Math.min(structure, 3) * 6 + Math.min(actions, 3) * 4 + (numbers ? 8 : 0)
-      + (keywords.length ? (covered.length / keywords.length) * 15 : 7),
-  );
+  const jobSkills = (job?.skills?.length ? job.skills : jdSkills(job?.jd_text ?? '')).slice(0, 8);
+  const judgement = judgeAnswer(question.content, text, { jobSkills });
+  const { flaw } = judgement;
+  const sound = flaw === null || flaw === 'thin';
+  const covered = sound ? jobSkills.filter((skill) => judgement.skills.includes(skill)) : [];
+
   const strengths: string[] = [];
-  if (length >= 150) strengths.push('回答内容充实，信息量足够');
-  if (structure >= 2) strengths.push('回答有清晰的层次和结构');
-  if (numbers) strengths.push('用数字说明了结果，更有说服力');
-  if (actions >= 2) strengths.push('突出了自己的具体行动');
+  if (sound && judgement.relevance >= 0.7) strengths.push('直接回应了问题');
+  if (sound && judgement.structure >= 0.75) strengths.push(`回答有清晰的层次：讲到了${judgement.present.join('、')}`);
+  if (sound && judgement.figures.length) strengths.push('用数字说明了结果，更有说服力');
+  if (sound && judgement.actions.length && judgement.specifics >= 0.5) strengths.push(`突出了自己的具体行动：“${judgement.actions[0]}”`);
+  if (sound && judgement.reflections.length) strengths.push(`有复盘和反思：“${judgement.reflections[0]}”`);
   if (covered.length) strengths.push(`结合了岗位关键词：${covered.join('、')}`);
-  if (strengths.length === 0) strengths.push('直接回应了问题');
+
   const suggestions: string[] = [];
-  if (length < 100) suggestions.push('回答偏短，建议补充背景、做法和结果');
-  if (structure < 2) suggestions.push('用“首先、其次、最后”或 STAR 结构组织内容');
-  if (!numbers) suggestions.push('加入可量化的成果，例如提升比例、完成周期、影响用户数');
-  const missing = keywords.filter((word) => !covered.includes(word)).slice(0, 3);
-  if (missing.length) suggestions.push(`可以结合 ${missing.join('、')} 展开，贴近岗位要求`);
+  if (flaw && flaw !== 'thin') suggestions.push(SUGGESTION_OF_FLAW[flaw]);
+  if (flaw === 'thin') suggestions.push('回答偏短，建议补充背景、做法和结果');
+  if (flaw !== 'non_answer' && flaw !== 'off_topic' && judgement.missing.length) {
+    suggestions.push(judgement.kind === 'story'
+      ? `用 STAR 结构补全：${judgement.missing.join('、')}`
+      : `补充${judgement.missing.join('、')}，让回答更完整`);
+  }
+  if (sound && !judgement.figures.length && (judgement.kind === 'story' || judgement.kind === 'intro')) {
+    suggestions.push('加入可量化的成果，例如提升比例、完成周期、影响用户数');
+  }
+  if (sound && judgement.kind === 'story' && !judgement.reflections.length) suggestions.push('最后补一句反思：学到了什么，下次会怎样做');
+  const missingSkills = jobSkills.filter((skill) => !judgement.skills.includes(skill)).slice(0, 3);
+  if (sound && missingSkills.length) suggestions.push(`可以结合 ${missingSkills.join('、')} 展开，贴近岗位要求`);
   if (suggestions.length === 0) suggestions.push('保持现有结构，面试时注意语速和重点');
-  const level = score >= 80 ? '回答质量较高' : score >= 60 ? '回答基本完整' : '回答还需要加强';
+
   return {
-    score,
-    summary: `${level}：共 ${length} 字，${structure >= 2 ? '结构清晰' : '结构可以更清晰'}，${numbers ? '有量化结果' : '缺少量化结果'}。`,
+    score: judgement.score,
+    summary: `${levelOf(judgement.score)}：${judgement.reason}。`,
     strengths,
     suggestions,
-    improved_answer: [
-      '**结论先行**：' + excerpt(text, 60),
-      '',
-      '1. **背景**：简要说明当时的情境和目标。',
-      '2. **行动**：分点说明你本人采取的关键做法。',
-      '3. **结果**：用数据说明效果，例如“效率提升 30%”。',
-      '4. **总结**：点出这段经历与岗位的关系。',
-    ].join('\n'),
+    improved_answer: improvedAnswer(judgement, text),
   };
 }
 

@@ -21,7 +21,7 @@ export function ruleBasedAi(): AiProvider {
     smartAnswer: async (input) => smartAnswer(input),
     planInterview: async (job) => planInterview(job),
     // An interview the model began (on a service started with one before) goes on from the same question.
-    interviewerTurn: async (script, answer) => ruleBasedTurn(script, answer),
+    interviewerTurn: async (script, answer, pace) => ruleBasedTurn(script, answer, pace),
     reviewInterview: async (job, transcript) => reviewInterview(job, transcript),
   };
 }
