@@ -180,12 +180,16 @@ test('rewrites a single text with AI and saves it', async ({ page, request, mobi
   await expect(optimise).toBeDisabled();
   await summary.getByRole('textbox').fill('我做了前端开发');
   await optimise.click();
-  const rewritten = '- 完成前端开发，并取得可量化的成果（建议补充具体数据）。';
+  // The rewrite keeps what was written; what it lacks stands beside it, not in it.
+  const rewritten = '- 做了前端开发。';
   await expect(summary.getByRole('textbox')).toHaveValue(rewritten);
+  await expect(summary.getByRole('list', { name: '优化建议' })).toHaveText('“做了前端开发”没有写明结果：如有真实数据，可补充规模、用时或效果');
   await expect.poll(async () => (await storedProfile(request, token))?.summary).toBe(rewritten);
 
   await summary.getByRole('button', { name: '清除格式' }).click();
-  await expect(summary.getByRole('textbox')).toHaveValue('完成前端开发，并取得可量化的成果（建议补充具体数据）。');
+  await expect(summary.getByRole('textbox')).toHaveValue('做了前端开发。');
+  await summary.getByRole('textbox').fill('做了前端开发，上线 3 个页面');
+  await expect(summary.getByRole('list', { name: '优化建议' })).toHaveCount(0);
 });
 
 test('fills the editor from the uploaded PDF with AI', async ({ page, request, mobile }) => {

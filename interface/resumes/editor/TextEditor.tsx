@@ -17,6 +17,8 @@ export function TextEditor({ label, value, placeholder, onChange }: TextEditorPr
   const area = useRef<HTMLTextAreaElement>(null);
   const pendingSelection = useRef<{ start: number; end: number } | null>(null);
   const [optimizing, setOptimizing] = useState(false);
+  // What the last rewrite says the text still lacks; it goes once the user edits the text.
+  const [suggestions, setSuggestions] = useState<string[]>([]);
 
   useLayoutEffect(() => {
     const selection = pendingSelection.current;
@@ -40,7 +42,9 @@ export function TextEditor({ label, value, placeholder, onChange }: TextEditorPr
   const optimize = async () => {
     setOptimizing(true);
     try {
-      onChange(await optimizeText(value));
+      const rewritten = await optimizeText(value);
+      onChange(rewritten.text);
+      setSuggestions(rewritten.suggestions);
     } catch (error) {
       await showMessage(`AI 优化失败：${failureText(error)}`);
     } finally {
@@ -58,7 +62,10 @@ export function TextEditor({ label, value, placeholder, onChange }: TextEditorPr
         value={value}
         rows={editorRows(value)}
         placeholder={placeholder}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={(event) => {
+          setSuggestions([]);
+          onChange(event.target.value);
+        }}
       />
       <div className="resume-text-toolbar" role="toolbar">
         <button type="button" className="resume-tool" onClick={() => mark(TEXT_MARKS.ordered)}>有序列表</button>
@@ -75,6 +82,11 @@ export function TextEditor({ label, value, placeholder, onChange }: TextEditorPr
           {optimizing ? '优化中…' : <><Sparkles size={14} aria-hidden="true" />AI 一键优化</>}
         </button>
       </div>
+      {suggestions.length > 0 && (
+        <ul className="resume-text-suggestions" aria-label="优化建议">
+          {suggestions.map((suggestion) => <li key={suggestion}>{suggestion}</li>)}
+        </ul>
+      )}
     </div>
   );
 }

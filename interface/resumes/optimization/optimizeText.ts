@@ -1,9 +1,11 @@
 // AI rewrite of one text of the online resume.
 import { api } from '../../service';
 import type { OptimizeProfileBody } from '../../../contract/records/resumes';
-import { OPTIMIZE_SECTION_TITLE, optimizedText } from './rules';
+import { OPTIMIZE_SECTION_TITLE, optimizationSuggestions, optimizedText } from './rules';
 
-export async function optimizeText(text: string): Promise<string> {
+/** The rewritten text, and what it still lacks to show beside it. */
+export async function optimizeText(text: string): Promise<{ text: string; suggestions: string[] }> {
   const body: OptimizeProfileBody = { profile: { sections: [{ title: OPTIMIZE_SECTION_TITLE, content: text }] } };
-  return optimizedText(await api('POST resumes/optimize-profile/', { body }));
+  const answer = await api('POST resumes/optimize-profile/', { body });
+  return { text: optimizedText(answer), suggestions: optimizationSuggestions(answer) };
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  analysisGate, countLettersAndDigits, newOrder, optimizedText, orderProblem, profileTextForAnalysis,
+  analysisGate, countLettersAndDigits, newOrder, optimizationSuggestions, optimizedText, orderProblem, profileTextForAnalysis,
 } from './rules';
 
 describe('analysisGate', () => {
@@ -72,5 +72,17 @@ describe('optimizedText', () => {
     ['null content', { sections: [{ content: null }] }],
   ])('fails for %s', (_label, answer) => {
     expect(() => optimizedText(answer)).toThrow('AI 未返回有效的优化内容');
+  });
+});
+
+describe('optimizationSuggestions', () => {
+  it.each<[string, unknown, string[]]>([
+    ['a list of texts, trimmed', { sections: [], suggestions: [' 写明结果 ', '写清分工'] }, ['写明结果', '写清分工']],
+    ['blank and non-text items dropped', { suggestions: ['', ' ', 3, null, '写明结果'] }, ['写明结果']],
+    ['none given', { sections: [{ content: '新文本' }] }, []],
+    ['not a list', { suggestions: '写明结果' }, []],
+    ['missing answer', undefined, []],
+  ])('reads %s', (_label, answer, suggestions) => {
+    expect(optimizationSuggestions(answer)).toEqual(suggestions);
   });
 });

@@ -76,3 +76,11 @@ export function optimizedText(answer: unknown): string {
   if (text === '') throw new Error('AI 未返回有效的优化内容');
   return text;
 }
+
+/** What an optimisation answer says the text still lacks: shown beside the text, never put into it. */
+export function optimizationSuggestions(answer: unknown): string[] {
+  const suggestions = isObject(answer) ? answer.suggestions : undefined;
+  return Array.isArray(suggestions)
+    ? suggestions.filter((item): item is string => typeof item === 'string' && item.trim() !== '').map((item) => item.trim())
+    : [];
+}
