@@ -5,13 +5,13 @@ import { clause, excerpt, jdSkills, lines, readable, stripMarker } from './text.
 const RESPONSIBILITY_HEADS = /^(?:岗位职责|工作职责|职位职责|工作内容|职责描述|你将负责|主要职责|职责[:：])[:：]?\s*/;
 const REQUIREMENT_HEADS = /^(?:任职要求|岗位要求|任职资格|职位要求|我们希望你|技能要求|资格要求|招聘要求|要求[:：])[:：]?\s*/;
 // A description that holds duties and requirements in one block, as job boards show them.
-const MIXED_HEADS = /^(?:职位描述|岗位描述|职位详情|岗位详情|职位说明|岗位说明|JD)[:：]?\s*/i;
+const MIXED_HEADS = /^(?:(?:职位描述|岗位描述|职位详情|岗位详情|职位说明|岗位说明)[:：]?|JD(?:[:：]|$))\s*/;
 const OTHER_HEADS = /^(?:福利待遇|公司福利|薪资福利|工作地点|公司介绍|关于我们|加分项|公司简介|上班地址)[:：]?/;
 
 const CITIES = ['北京', '上海', '广州', '深圳', '杭州', '南京', '苏州', '成都', '重庆', '武汉', '西安', '天津', '长沙', '郑州', '厦门', '青岛', '合肥', '济南', '东莞', '佛山', '宁波', '无锡', '大连', '沈阳', '福州', '珠海', '昆明', '哈尔滨', '远程'];
 
 // What a candidate must bring rather than do: it opens with knowing or having, or names experience, degree or a preference.
-const REQUIREMENT_ITEM = /^(?:熟悉|熟练|掌握|精通|了解|具备|具有|拥有|有|本科|硕士|博士|大专|统招|学历|\d+\s*年|[一二两三四五六七八九十]+年|计算机|相关专业|良好|较强|优秀|善于|擅长|能够|对.{1,20}(?:有|感兴趣|热情))|经验|学历|本科|硕士|专业|优先|能力|证书/;
+const REQUIREMENT_ITEM = /^(?:熟悉|熟练|掌握|精通|了解|具备|具有|拥有|有|本科|硕士|博士|大专|统招|学历|\d+\s*年|[一二两三四五六七八九十]+年|计算机|相关专业|良好|较强|优秀|善于|擅长|能够|对.{1,20}(?:有|感兴趣|热情))|熟悉|熟练|精通|经验|学历|本科|硕士|专业|优先|能力|证书/;
 const DUTY_ITEM = /^(?:负责|参与|主导|设计|开发|维护|推动|完成|制定|协助|跟进|优化|搭建|带领|撰写|规划|建设|保障|分析|对接|管理|组织|支持|落地|配合|协同|与)/;
 const isRequirement = (item: string) => !DUTY_ITEM.test(item) && REQUIREMENT_ITEM.test(item);
 
