@@ -75,6 +75,7 @@ describe('hard requirements of the match', () => {
     ['years from the stated work years', { experience: '3–5年' }, { work: [{ name: '星河科技', content: 'Java' }], work_years: '3-5年' }, null],
     ['degree short', { education: '本科及以上' }, { education: [{ name: '某职业学院', role: '大专' }] }, '岗位要求本科及以上学历，简历中最高学历为大专'],
     ['degree only preferred', { jd_text: '本科及以上学历，硕士优先；熟悉 Java。' }, {}, null],
+    ['years only preferred', { jd_text: '熟悉 Java；有 5 年以上架构经验者优先。' }, {}, null],
     ['degree short in the JD', { jd_text: '硕士及以上学历，熟悉 Java。' }, {}, '岗位要求硕士及以上学历，简历中最高学历为本科'],
   ])('%s', (_case, jobFields, profileFields, unmet) => {
     const { score, result } = matchJob(job(jobFields), profile(profileFields), TODAY);

@@ -12,21 +12,22 @@ const DEGREES: Array<[RegExp, number, string]> = [
   [/博士/, 4, '博士'], [/硕士|研究生/, 3, '硕士'], [/本科|学士/, 2, '本科'], [/大专|专科/, 1, '大专'],
 ];
 const DEGREE_WORDS = /博士|硕士|研究生|本科|学士|大专|专科/g;
-// "硕士优先" is a wish, not a requirement.
-const PREFERRED = /(?:博士|硕士|研究生|本科|学士|大专|专科)[^，,。；;\n]{0,8}?优先/g;
+
+/** A JD without its wishes: a clause that says "优先" or "加分" ("硕士优先", "有管理经验者优先") asks for nothing. */
+const demanded = (text: string) => text.split(/[，,。；;\n]/).filter((clause) => !/优先|加分/.test(clause)).join('\n');
 
 const rank = (text: string) => DEGREES.find(([pattern]) => pattern.test(text))?.[1] ?? 0;
 const degreeName = (level: number) => DEGREES.find(([, value]) => value === level)?.[2] ?? '';
 
 /** The lowest degree a job accepts (its education field, else its JD), 0 when it names none. */
 function requiredDegree(job: JobRecord): number {
-  const stated = (text: string) => Math.min(...(text.replace(PREFERRED, '').match(DEGREE_WORDS) ?? []).map(rank));
+  const stated = (text: string) => Math.min(...(demanded(text).match(DEGREE_WORDS) ?? []).map(rank));
   const level = stated(job.education ?? '');
   return Number.isFinite(level) ? level : Number.isFinite(stated(job.jd_text)) ? stated(job.jd_text) : 0;
 }
 
 /** The fewest years a job asks for (its experience field, else its JD), 0 when it asks for none. */
-const requiredYears = (job: JobRecord): number => statedYears(job.experience ?? '') ?? statedYears(job.jd_text) ?? 0;
+const requiredYears = (job: JobRecord): number => statedYears(job.experience ?? '') ?? statedYears(demanded(job.jd_text)) ?? 0;
 
 /** The candidate's years of experience: dated work and internships, the stated work years or a summary's claim. */
 function heldYears(profile: StoredProfile, today: Date): number | null {
