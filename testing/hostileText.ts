@@ -122,10 +122,11 @@ export async function textRoutes(service: TestService, mobile: string, jdText: s
     {
       name: 'interview review',
       limit: 1_000_000,
+      // The review reads what the service heard, so the text goes in as answers, each as long as a reply takes.
       prepare: async (text) => {
         const id = await interview();
-        const transcript = chunks(text, 10_000).flatMap((content) => [{ role: 'assistant', content: '请介绍一下你自己' }, { role: 'user', content }]);
-        return () => call('POST', `interviews/${id}/finish/`, { transcript });
+        for (const answer of ['', ...chunks(text, 10_000)]) await ready(call('POST', `interviews/${id}/reply/`, { answer }));
+        return () => call('POST', `interviews/${id}/finish/`, {});
       },
     },
     direct('feedback', 2_000, (text) => call('POST', 'feedbacks/', { content: text })),

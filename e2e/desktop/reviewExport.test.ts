@@ -12,8 +12,8 @@ import { Driver, until, type Session } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '864202';
 const TITLE = '高级前端工程师';
-const QUESTION = '请介绍一个你主导的前端项目。';
-const ANSWER = '我主导了支付页面重构，首屏时间降低四成。';
+// Answers the interviewer's opening (a self-introduction) well enough to earn a highlight.
+const ANSWER = '我叫王小明，做了五年前端开发。在知行科技我主导了支付页面重构，拆分首屏依赖并改为按需加载，首屏时间降低四成。';
 
 let driver: Driver;
 let session: Session | undefined;
@@ -23,7 +23,13 @@ let saveDir = '';
 interface Interview {
   score?: number;
   create_datetime?: string;
-  review?: { summary?: string; highlights?: string[]; improvements?: string[]; dimensions?: Array<{ title: string; score: number; analysis?: string }> };
+  review?: {
+    summary?: string;
+    highlights?: string[];
+    improvements?: string[];
+    dimensions?: Array<{ title: string; score: number; analysis?: string }>;
+    answer_reviews?: Array<{ question: string; score: number; reason: string }>;
+  };
 }
 
 beforeAll(async () => {
@@ -77,13 +83,11 @@ it.each(LANGUAGES)('on a desktop in $name: exports a review to Markdown and to a
   const { token, user } = await service.signIn(mobile);
   const job = await service.call<{ id: number }>('jobs/', { title: TITLE, company: '知行科技', jd_text: '负责前端架构与性能优化，熟悉 React 与 TypeScript。' }, token);
   const created = await service.call<{ id: number }>('interviews/', { job: job.id, interview_type: 'text' }, token);
-  await service.call(`interviews/${created.id}/finish/`, {
-    duration_seconds: 125,
-    transcript: [
-      { role: 'assistant', content: QUESTION },
-      { role: 'user', content: ANSWER },
-    ],
-  }, token);
+  // A review judges what the service heard: the opening question, then the answer.
+  await service.call(`interviews/${created.id}/reply/`, { answer: '' }, token);
+  const { transcript } = await service.call<{ transcript: Array<{ role: string; content: string }> }>(`interviews/${created.id}/reply/`, { answer: ANSWER }, token);
+  await service.call(`interviews/${created.id}/finish/`, { duration_seconds: 125 }, token);
+  const question = transcript[0]!.content;
   const [interview] = await service.call<Interview[]>('interviews/', undefined, token);
   const review = interview.review ?? {};
   const highlight = review.highlights?.[0] ?? '';
@@ -103,17 +107,20 @@ it.each(LANGUAGES)('on a desktop in $name: exports a review to Markdown and to a
   const notice = `document.querySelector('.records-export-notice')?.textContent ?? null`;
   expect(await until(async () => (await s.execute<string | null>(`return ${notice}`)) ?? undefined, 'the saved notice')).toBe(`已导出到 ${markdownPath}`);
   const dimensions = review.dimensions ?? [];
-  // The service's own texts are written as plain text; the fixed question and answer need no escaping.
+  // The service's own texts are written as plain text, the interviewer's and the answer as single paragraphs.
   const list = (items: string[] | undefined) => (items?.length ? items.map((item) => `- ${markdownText(item)}`) : ['暂无真实分析内容']);
+  const answerReviews = review.answer_reviews ?? [];
   expect(markdown).toBe(
     [
       `# 面试复盘：${TITLE}`,
       '',
       `日期：${date}`,
       '',
+      '离线估算：未接入 AI 模型，结果由内置规则估算',
+      '',
       '| 综合评分 | 面试时长 | 对话轮次 | 有效回答 |',
       '| --- | --- | --- | --- |',
-      `| ${interview.score ?? 0} 分 | 2分5秒 | 2 | 1 |`,
+      `| ${interview.score ?? 0} 分 | 2分5秒 | ${transcript.length} | 1 |`,
       '',
       ...(dimensions.length
         ? ['## 五维能力表现', '', '| 能力 | 得分 | 分析 |', '| --- | --- | --- |', ...dimensions.map((d) => `| ${markdownText(d.title)} | ${d.score} | ${markdownText(d.analysis ?? '')} |`), '']
@@ -130,12 +137,12 @@ it.each(LANGUAGES)('on a desktop in $name: exports a review to Markdown and to a
       '',
       ...list(review.improvements),
       '',
+      ...(answerReviews.length
+        ? ['## 逐题点评', '', '| 题目 | 得分 | 点评 |', '| --- | --- | --- |', ...answerReviews.map((a) => `| ${markdownText(a.question)} | ${a.score} | ${markdownText(a.reason)} |`), '']
+        : []),
       '## 面试文字内容',
       '',
-      `> **面试官**：${QUESTION}`,
-      '',
-      `> **我**：${ANSWER}`,
-      '',
+      ...transcript.flatMap((turn) => [`> **${turn.role === 'user' ? '我' : '面试官'}**：${markdownText(turn.content)}`, '']),
     ].join('\n'),
   );
 
@@ -145,7 +152,7 @@ it.each(LANGUAGES)('on a desktop in $name: exports a review to Markdown and to a
   expect(await until(async () => ((await s.execute<string | null>(`return ${notice}`)) === `已导出到 ${pdfPath}` ? true : undefined), 'the PDF notice')).toBe(true);
   expect(pdf.subarray(0, 5).toString('latin1')).toBe('%PDF-');
   const text = compact(execFileSync('pdftotext', ['-enc', 'UTF-8', pdfPath, '-']).toString('utf8'));
-  for (const expected of [TITLE, `${interview.score ?? 0}分`, highlight, QUESTION, ANSWER]) expect(text).toContain(compact(expected));
+  for (const expected of [TITLE, `${interview.score ?? 0}分`, highlight, question, ANSWER]) expect(text).toContain(compact(expected));
   expect(execFileSync('pdfinfo', [pdfPath]).toString('utf8')).toMatch(/Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)/);
   // Only the review is printed: nothing of the page behind the dialog.
   expect(text).not.toContain('最近面试');

@@ -176,17 +176,10 @@ export async function seedUser(service: LocalService): Promise<SignedIn> {
   await service.call('analyses/generate-match/', { job: job.id }, token);
   await service.call('questions/generate/', { job: job.id, count: 5 }, token);
   const interview = await service.call<{ id: number }>('interviews/', { job: job.id, interview_type: 'text' }, token);
-  await service.call(
-    `interviews/${interview.id}/finish/`,
-    {
-      duration_seconds: 300,
-      transcript: [
-        { role: 'assistant', content: '请介绍一个你主导的前端项目。' },
-        { role: 'user', content: '我主导了支付页面重构，首屏时间降低 40%，转化率提升 8%。' },
-      ],
-    },
-    token,
-  );
+  // A review judges what the service heard: the opening question, then the answer.
+  await service.call(`interviews/${interview.id}/reply/`, { answer: '' }, token);
+  await service.call(`interviews/${interview.id}/reply/`, { answer: '我主导了支付页面重构，首屏时间降低 40%，转化率提升 8%。' }, token);
+  await service.call(`interviews/${interview.id}/finish/`, { duration_seconds: 300 }, token);
   await service.call('feedbacks/', { category: 'suggestion', content: '希望增加更多行业题库。' }, token);
   await devCall(service, '/dev/notices', { mobile: MOBILE, title: '欢迎使用知行岛', content: '祝你求职顺利。' });
   return signedIn;
