@@ -65,8 +65,9 @@ export function planInterview({ title, company, job, profile }: InterviewJob): R
   // A skill the plan already asks about (in a requirement) is not asked again.
   const asked = plan.join('\n').toLowerCase();
   const skills = (job?.skills ?? []).filter((skill) => !asked.includes(skill.toLowerCase()));
-  for (const skill of skills.slice(0, fromResume.length ? 1 : 2)) {
-    plan.push(`请谈谈你在 ${skill} 方面的实践：用它解决过什么问题，遇到过哪些难点？`);
+  if (skills.length) {
+    const named = skills.slice(0, 2).join(' 和 ');
+    plan.push(`请谈谈你在 ${named} 方面的实践：用${skills.length > 1 ? '它们' : '它'}解决过什么问题，遇到过哪些难点？`);
   }
   plan.push('在过去的工作或项目中，你遇到的最大挑战是什么？你是怎样应对的？');
   plan.push(`你为什么想应聘${about.role}这个岗位？未来一到三年有什么职业规划？`);
