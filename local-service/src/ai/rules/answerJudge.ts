@@ -166,9 +166,7 @@ export function isKeywordList(text: string): boolean {
     .filter(Boolean);
   if (pieces.length < 4) return false;
   const sentences = pieces.filter((piece) => substance(piece) >= 12 || (substance(piece) >= 5 && SENTENCE_WORDS.test(piece)));
-  // Most pieces must be terms (tools, methods, catchwords); short clauses of verbs are sentences cut short.
-  const terms = pieces.filter((piece) => /[A-Za-z]{2,}/.test(piece) || findSkills(piece).length > 0 || new RegExp(`^(?:${BUZZWORDS.source}|${METHOD_WORDS.source})`).test(piece));
-  return sentences.length <= Math.max(1, Math.floor(pieces.length / 6)) && terms.length * 2 >= pieces.length;
+  return sentences.length <= Math.max(1, Math.floor(pieces.length / 6));
 }
 
 const cues = (source: string) => new RegExp(source);

@@ -55,7 +55,7 @@ describe('the rule-based interviewer', () => {
   });
 
   it.each([
-    ['buzzwords', '做订单和支付系统，我会积极沟通，认真负责，和团队协同，打通各个环节，形成闭环。', /你提到了“.*”，能再具体一点吗/],
+    ['buzzwords', '做订单和支付系统时，我会积极沟通、认真负责，和团队一起协同打通各个环节，最终形成闭环，整体效果还是不错的。', /你提到了“.*”，能再具体一点吗/],
     ['a keyword list', 'Java、Spring Boot、MySQL、Redis、Kafka', /你列了“Java、Spring Boot、MySQL、Redis”，能再具体一点吗/],
     ['an answer to another question', '我平时喜欢打篮球和看电影，周末会去爬山，觉得生活要劳逸结合。', /回到这个问题本身/],
   ])('follows up once on %s', (_case, answer, asked) => {
