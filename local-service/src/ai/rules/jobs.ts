@@ -15,8 +15,9 @@ const REQUIREMENT_ITEM = /^(?:熟悉|熟练|掌握|精通|了解|具备|具有|�
 const DUTY_ITEM = /^(?:负责|参与|主导|设计|开发|维护|推动|完成|制定|协助|跟进|优化|搭建|带领|撰写|规划|建设|保障|分析|对接|管理|组织|支持|落地|配合|协同|与)/;
 const isRequirement = (item: string) => !DUTY_ITEM.test(item) && REQUIREMENT_ITEM.test(item);
 
-// Items run on within a pasted line: "1.负责…；2.熟悉…" (a figure such as "3.5" is no enumerator).
-const ITEM_BREAK = /[；;]|\s+(?=\d{1,2}\s*[.、．)）](?!\d))|(?<=[。，,])(?=\d{1,2}\s*[.、．)）](?!\d))/;
+// Items run on within a pasted line: "1.负责…；2.熟悉…" (a figure such as "3.5" is no enumerator). A run
+// of blanks is tried where it starts only, so a long run is read once.
+const ITEM_BREAK = /[；;]|(?<!\s)\s+(?=\d{1,2}\s*[.、．)）](?!\d))|(?<=[。，,])(?=\d{1,2}\s*[.、．)）](?!\d))/;
 // A tag line such as "Java" or "MySQL" is no item: an item says something in words.
 const saysSomething = (item: string) => item.length >= 4 && ((item.match(/[\u4e00-\u9fff]/g)?.length ?? 0) >= 2 || item.length >= 12);
 const items = (line: string) => line.split(ITEM_BREAK).map((part) => clause(stripMarker(part.trim()))).filter(saysSomething);
