@@ -11,7 +11,7 @@ const SKILL_WORDS = [
   'Spring', 'Spring Boot', 'Spring Cloud', 'MyBatis', 'Dubbo', 'JVM', 'Netty', 'Django', 'Flask', 'SQL', 'MySQL', 'PostgreSQL',
   'Oracle', 'Redis', 'MongoDB', 'Kafka', 'RocketMQ', 'RabbitMQ', '消息队列', 'Elasticsearch', 'Nginx', '分库分表', '缓存',
   '数据库', '多线程', 'Docker', 'Kubernetes', 'Linux', 'Git', 'Hadoop', 'Hive', '大数据', 'Spark', 'Flink', 'Pandas', 'TensorFlow',
-  'PyTorch', 'AWS', 'HTML', 'CSS', 'iOS', 'Android', 'Swift', 'Kotlin', 'Flutter', 'Figma', 'Axure', 'Excel', 'PPT', 'Tableau',
+  'PyTorch', 'AWS', 'HTML', 'CSS', 'Webpack', 'Vite', 'iOS', 'Android', 'Swift', 'Kotlin', 'Flutter', 'Figma', 'Axure', 'Excel', 'PPT', 'Tableau',
   'Power BI', 'A/B测试', 'SEO', 'SEM', 'CRM', 'ERP', 'SaaS', 'B端', 'C端', 'AI', 'AIGC', '大模型', '机器学习', '深度学习',
   '算法', '数据结构', '微服务', '分布式', '高并发', '云原生', '前端', '后端', '全栈', '测试', '自动化测试', '运维',
   '产品设计', '需求分析', '原型设计', '用户研究', '用户体验', '交互设计', '视觉设计', '数据分析', '数据挖掘', '数据可视化',
@@ -68,6 +68,8 @@ const SHOWS: Record<string, string[]> = {
   React: ['前端', 'JavaScript'],
   Vue: ['前端', 'JavaScript'],
   Angular: ['前端', 'JavaScript'],
+  Webpack: ['前端'],
+  Vite: ['前端'],
   // Data
   Hive: ['SQL'],
   Spark: ['大数据'],
