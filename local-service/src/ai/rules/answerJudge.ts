@@ -278,7 +278,9 @@ function pieceWith(text: string, test: RegExp): string | null {
 
 /** The answer's first clause, cut at a separator when it runs past 30 characters. */
 const opening = (text: string): string => {
-  const first = clauses(text)[0] ?? text.trim();
+  // An answer that went on after "不知道" is quoted from where it went on.
+  const pieces = clauses(text);
+  const first = pieces.find((piece) => !isNonAnswer(piece)) ?? pieces[0] ?? text.trim();
   if (first.length <= 30) return first;
   const cut = first.slice(0, 30);
   const boundary = Math.max(cut.lastIndexOf('、'), cut.lastIndexOf(' '), cut.lastIndexOf('/'));
@@ -295,6 +297,15 @@ function similarity(a: string, b: string): number {
   for (const gram of left) if (right.has(gram)) shared += 1;
   return (2 * shared) / (left.size + right.size);
 }
+
+/**
+ * The candidate's own act: "我" (perhaps where, perhaps an adverb) right before the verb. "我觉得性能优化…"
+ * is an opinion about a task, not an act.
+ */
+const OWN_ACT = new RegExp(`我(?:们)?(?:在[^，。；！？]{1,12})?(?:先|又|再|还|也|就|都|主动|亲自|一起|随后|然后|最后|首先|当时|马上|立刻|又去)?(?:${OWN_VERBS.source})`);
+
+/** A clause that starts with the act, its subject left out as Chinese often does ("主导了迁移"). */
+const DROPPED_SUBJECT_ACT = new RegExp(`^(?:先|又|再|并|还|然后|随后|后来|同时|最后)?(?:${OWN_VERBS.source})`);
 
 const CONCRETE = new RegExp(`${HAS_FIGURE.source}|[A-Za-z]{2,}|[\u4e00-\u9fff]{2,}(?:大学|学院|公司|集团|科技|银行|医院)|本科|硕士|博士|专业|${OWN_VERBS.source}|${METHOD_WORDS.source}|“[^”]{1,20}”|「[^」]{1,20}」|"[^"]{1,20}"`);
 
@@ -448,9 +459,7 @@ export function judgeAnswer(question: string, answer: string, options: JudgeOpti
     ? clauses(text).find((piece) => HAS_FIGURE.test(piece) && PART_CUES.result.test(piece) && isFigure(piece.match(HAS_FIGURE)![0].trim()))
       ?? pieceWith(text, new RegExp(figures.map((figure) => figure.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|')))
     : null;
-  const actionPiece = ownActions.length || verbs.length
-    ? pieceWith(text, new RegExp(`我(?:们)?[^，。；！？]{0,8}?(?:${OWN_VERBS.source})`)) ?? pieceWith(text, new RegExp(OWN_VERBS.source))
-    : null;
+  const actionPiece = ownActions.length || verbs.length ? pieceWith(text, OWN_ACT) ?? pieceWith(text, DROPPED_SUBJECT_ACT) : null;
   const quote = (flaw === null ? figurePiece ?? actionPiece : null) ?? opening(text);
   const judgement: AnswerJudgement = {
     score, kind, flaw, relevance, structure, specifics, reflection,

@@ -291,7 +291,7 @@ function dimensionOf(rule: DimensionRule, items: Judged[]): ReviewDimension {
 
 /** What an answer really holds that is worth keeping, in one line quoting it; null when nothing is. */
 function highlightOf({ number, judgement }: Judged): string | null {
-  if (!sound(judgement)) return null;
+  if (judgement.flaw !== null) return null;
   if (judgement.score >= 70) return `第 ${number} 题${judgement.reason}`;
   if (judgement.figures.length) return `第 ${number} 题用数据说明了结果：“${judgement.figures[0]}”`;
   if (judgement.actions.length) return `第 ${number} 题讲到了本人的做法：“${judgement.actions[0]}”`;
