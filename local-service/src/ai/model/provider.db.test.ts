@@ -181,10 +181,10 @@ describe('the model provider over the real service', () => {
     {
       name: 'text optimisation',
       schema: 'optimized_text',
-      answer: { text: '- 主导组件库建设（建议补充具体数据）。' },
+      answer: { text: '- 负责组件库的建设。' },
       send: () => call('POST', 'resumes/optimize-profile/', { profile: { sections: [{ title: '工作内容', content: '负责组件库' }] } }),
       inputs: () => ['负责组件库'],
-      check: (data) => expect(data).toEqual({ sections: [{ title: '工作内容', content: '- 主导组件库建设（建议补充具体数据）。' }] }),
+      check: (data) => expect(data).toEqual({ sections: [{ title: '工作内容', content: '- 负责组件库的建设。' }] }),
       source: 'resume_optimize',
     },
     {
@@ -450,9 +450,9 @@ describe('the model provider with other endpoints', () => {
     const service = await startWithModel(model, capturedLog(), 'json_object');
     try {
       const token = await service.signIn('13500000003');
-      model.queue('/chat/completions', chatReply('```json\n{"text": "- 主导组件库建设。"}\n```'));
+      model.queue('/chat/completions', chatReply('```json\n{"text": "- 负责组件库的建设。"}\n```'));
       const result = await service.call('POST', 'resumes/optimize-profile/', { profile: { sections: [{ title: '内容', content: '负责组件库' }] } }, token);
-      expect(result.data).toEqual({ sections: [{ title: '内容', content: '- 主导组件库建设。' }] });
+      expect(result.data).toEqual({ sections: [{ title: '内容', content: '- 负责组件库的建设。' }] });
       const chat = sent(model.requestsTo('/chat/completions').at(-1)!);
       expect(chat.format).toEqual({ type: 'json_object' });
       expect(chat.system).toContain('JSON Schema');

@@ -6,6 +6,7 @@ import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import type { OptimizedText } from '../provider.ts';
 import { profileOfText } from '../rules/profile.ts';
+import { optimizeText as rewriteByRules } from '../rules/resumes.ts';
 import { clamp } from '../rules/text.ts';
 import type { ModelClient } from './client.ts';
 import { nonBlank, texts } from './fields.ts';
@@ -151,7 +152,21 @@ export async function analyzeResume(client: ModelClient, text: string, call: AiC
   };
 }
 
-const optimizeOperation = {
+const figures = (text: string): string[] => text.match(/\d+(?:\.\d+)?/g) ?? [];
+const HIGHER_ROLES = /主导|带领|牵头|统筹|负责人/g;
+
+/** What a rewrite made up: figures or a higher role the source does not hold, or advice written into the text. */
+function madeUp(source: string, rewritten: string): string[] {
+  const problems: string[] = [];
+  const added = [...new Set(figures(rewritten).filter((figure) => !figures(source).includes(figure)))];
+  if (added.length) problems.push(`改写加入了原文没有的数字：${added.join('、')}`);
+  const roles = [...new Set(rewritten.match(HIGHER_ROLES) ?? [])].filter((role) => !source.includes(role));
+  if (roles.length) problems.push(`改写把角色写高了：原文没有“${roles.join('”“')}”`);
+  if (/建议|待补充/.test(rewritten) && !/建议|待补充/.test(source)) problems.push('改写的文本里写了建议，建议不能写进简历正文');
+  return problems;
+}
+
+const optimizeOperation = (text: string) => ({
   name: 'optimized_text',
   maxTokens: 3000,
   schema: z.object({ text: nonBlank }),
@@ -162,10 +177,16 @@ const optimizeOperation = {
     '只保留原文的事实和数据，不得加入原文没有的数字、成果或职责；改写后的文本只写经历本身，不写建议、提示或括号里的说明。',
     'text：改写后的全文。',
   ]),
-};
+  // A rewrite that still makes something up when asked again gives way to the plain rewrite of the source.
+  check: (answer: { text: string }, mask: (text: string) => string) => {
+    const source = mask(text);
+    const problems = madeUp(source, answer.text);
+    return { problems, mended: problems.length ? { text: rewriteByRules(source).text } : answer };
+  },
+});
 
 export async function optimizeText(client: ModelClient, text: string, call: AiCall): Promise<OptimizedText | Failure> {
-  const answer = await client.ask(optimizeOperation, userMessage([block('待优化内容', text)]), call);
+  const answer = await client.ask(optimizeOperation(text), userMessage([block('待优化内容', text)]), call);
   if (isFailure(answer)) return answer;
   return { text: answer.text.trim(), suggestions: [] };
 }
