@@ -182,14 +182,14 @@ const PART_CUES = {
   method: cues('首先|其次|然后|第一|第二|步骤|方案|方法|做法|可以|采用|使用|通过|配置|设置|结合|拆分|建立|引入|先.{1,20}再'),
   practice: cues('项目中|项目里|实际|线上|生产|业务中|实践|我们(?:团队|项目|当时|之前)?|我在|之前|曾经|当时'),
   tradeoff: cues('但是|但|不过|缺点|代价|注意|权衡|风险|适用|不适合|取舍|相比|对比|前提|局限|边界|否则|反而|坑'),
-  identity: cues('我(?:叫|是)|毕业|本科|硕士|研究生|博士|专业|学历|应届|\\d+\\s*年|[一二三四五六七八九十两]年'),
+  identity: cues('我(?:叫|是)|毕业|本科|硕士|研究生|博士|专业|学历|应届|(?<!\\d)\\d+\\s*年|[一二三四五六七八九十两]年'),
   experience: cues('工作|实习|负责|参与|项目|担任|在[^，。]{1,14}(?:公司|团队|部门)|做过|从事'),
   fit: cues('岗位|职位|匹配|适合|希望|想要|期待|兴趣|热爱|方向|贵公司|贵司|你们|这份工作|胜任'),
   reason: cues('因为|原因|看重|认可|吸引|喜欢|希望|兴趣|契合|相信|想要|热爱'),
   company: cues('公司|贵司|团队|业务|产品|行业|平台|岗位|用户|市场'),
-  horizon: cues('短期|中期|长期|第一年|前三个月|未来|阶段|\\d+\\s*(?:年|个月)|[一二三两五半]\\s*年|[一二三两六]\\s*个月'),
+  horizon: cues('短期|中期|长期|第一年|前三个月|未来|阶段|(?<!\\d)\\d+\\s*(?:年|个月)|[一二三两五半]\\s*年|[一二三两六]\\s*个月'),
   goal: cues('成为|目标|计划|打算|深入|专家|骨干|带团队|独立负责|提升|掌握'),
-  range: cues('\\d+\\s*(?:[kKwW]|千|万|元|块)|\\d+\\s*[-~到至]\\s*\\d+'),
+  range: cues('(?<!\\d)\\d+\\s*(?:[kKwW]|千|万|元|块)|(?<!\\d)\\d+\\s*[-~到至]\\s*\\d'),
   basis: cues('行情|市场|目前|现在|当前|经验|能力|依据|参考|水平|了解到'),
   flexibility: cues('可以|沟通|商量|弹性|看重|更关注|更在意|接受|灵活|综合'),
 } as const;
@@ -248,19 +248,27 @@ const BUZZWORDS = /很多|等等|之类|一定的|不少|比较好|还不错|挺
 function clauses(text: string): string[] {
   const pieces = text.split(/([，。；！？,;!?\n]+)/);
   const result: string[] = [];
-  let pending = '';
+  // The pending clause is kept as parts with its letter count, so a long run of short pieces is read once.
+  let pending: string[] = [];
+  let held = 0;
   for (let index = 0; index < pieces.length; index += 2) {
-    const piece = pending + pieces[index];
     const separator = pieces[index + 1] ?? '';
-    if (substance(piece) < 5 && index + 2 < pieces.length && !/[。！？!?\n]/.test(separator)) {
-      pending = piece + separator;
+    pending.push(pieces[index]);
+    held += substance(pieces[index]);
+    if (held < 5 && index + 2 < pieces.length && !/[。！？!?\n]/.test(separator)) {
+      pending.push(separator);
       continue;
     }
-    pending = '';
-    if (piece.trim()) result.push(piece.trim());
+    const piece = pending.join('').trim();
+    pending = [];
+    held = 0;
+    if (piece) result.push(piece);
   }
   return result;
 }
+
+/** A verbatim piece of a clause, at most 30 characters from its start. */
+const cut30 = (clause: string | null): string | null => (clause === null ? null : clause.slice(0, 30).trim());
 
 /** A verbatim piece of the text around what `test` finds: its clause, cut to at most 30 characters. */
 function pieceWith(text: string, test: RegExp): string | null {
@@ -307,16 +315,20 @@ const OWN_ACT = new RegExp(`我(?:们)?(?:在[^，。；！？]{1,12})?(?:先|�
 /** A clause that starts with the act, its subject left out as Chinese often does ("主导了迁移"). */
 const DROPPED_SUBJECT_ACT = new RegExp(`^(?:先|又|再|并|还|然后|随后|后来|同时|最后)?(?:${OWN_VERBS.source})`);
 
-const CONCRETE = new RegExp(`${HAS_FIGURE.source}|[A-Za-z]{2,}|[\u4e00-\u9fff]{2,}(?:大学|学院|公司|集团|科技|银行|医院)|本科|硕士|博士|专业|${OWN_VERBS.source}|${METHOD_WORDS.source}|“[^”]{1,20}”|「[^」]{1,20}」|"[^"]{1,20}"`);
+const CONCRETE = new RegExp(`${HAS_FIGURE.source}|[A-Za-z]{2,}|[\u4e00-\u9fff]{2,12}(?:大学|学院|公司|集团|科技|银行|医院)|本科|硕士|博士|专业|${OWN_VERBS.source}|${METHOD_WORDS.source}|“[^”]{1,20}”|「[^」]{1,20}」|"[^"]{1,20}"`);
 
 /** The share of the answer's clauses that hold something concrete: a figure, a named tool, a method, an act. */
-function concreteShare(text: string): number {
+function concreteShare(text: string, skills: string[]): number {
   const pieces = clauses(text);
   if (pieces.length === 0) return 0;
-  return pieces.filter((piece) => CONCRETE.test(piece) || findSkills(piece).some((skill) => !GENERIC_SKILLS.has(skill))).length / pieces.length;
+  const named = skills.filter((skill) => !GENERIC_SKILLS.has(skill)).map((skill) => skill.toLowerCase());
+  return pieces.filter((piece) => CONCRETE.test(piece) || named.some((skill) => piece.toLowerCase().includes(skill))).length / pieces.length;
 }
 
 // ---- Judging ------------------------------------------------------------------------------------
+
+/** How many of the latest earlier answers an answer is compared with. */
+const EARLIER_LIMIT = 40;
 
 const clamp01 = (value: number) => Math.min(1, Math.max(0, value));
 
@@ -417,7 +429,7 @@ export function judgeAnswer(question: string, answer: string, options: JudgeOpti
   const shareOf = (parts: Part[]) => parts.filter((part) => present.has(part)).reduce((sum, part) => sum + weight(part), 0)
     / parts.reduce((sum, part) => sum + weight(part), 0);
   // A question of method is answered as well by a worked example from one's own practice.
-  const concreteness = concreteShare(text);
+  const concreteness = concreteShare(text, skills);
   const structure = kind === 'expertise' ? Math.max(shareOf(expected), shareOf(EXPECTED.story)) : shareOf(expected);
   // What the answer names (figures, tools, methods, its own acts) and how much of it is concrete at all.
   // Hedges ("一些", "很多方面", "等等") stand where specifics should be.
@@ -432,8 +444,11 @@ export function judgeAnswer(question: string, answer: string, options: JudgeOpti
   const length = substance(text);
   const depth = Math.min(1, length / 160);
 
+  // Only answers of a like length can be the same answer; an interview holds a few dozen at most.
   const earlier = options.earlier ?? [];
-  const repeated = length >= 12 ? earlier.findIndex((other) => similarity(other, text) >= 0.8) : -1;
+  const from = Math.max(0, earlier.length - EARLIER_LIMIT);
+  const alike = (other: string) => Math.min(other.length, text.length) >= 0.6 * Math.max(other.length, text.length);
+  const repeated = length >= 12 ? earlier.findIndex((other, index) => index >= from && alike(other) && similarity(other, text) >= 0.8) : -1;
 
   let flaw: AnswerFlaw | null = null;
   if (isNonAnswer(text)) flaw = 'non_answer';
@@ -455,10 +470,8 @@ export function judgeAnswer(question: string, answer: string, options: JudgeOpti
 
   const missing = expected.filter((part) => !present.has(part) && !(MINOR.has(part) && structure >= 0.6)).map((part) => PART_NAMES[part]);
   // The figure worth quoting is the one that measures a result, if any does.
-  const figurePiece = figures.length
-    ? clauses(text).find((piece) => HAS_FIGURE.test(piece) && PART_CUES.result.test(piece) && isFigure(piece.match(HAS_FIGURE)![0].trim()))
-      ?? pieceWith(text, new RegExp(figures.map((figure) => figure.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|')))
-    : null;
+  const figureClauses = figures.length ? clauses(text).filter((piece) => HAS_FIGURE.test(piece) && isFigure(piece.match(HAS_FIGURE)![0].trim())) : [];
+  const figurePiece = cut30(figureClauses.find((piece) => PART_CUES.result.test(piece)) ?? figureClauses[0] ?? null);
   const actionPiece = ownActions.length || verbs.length ? pieceWith(text, OWN_ACT) ?? pieceWith(text, DROPPED_SUBJECT_ACT) : null;
   const quote = (flaw === null ? figurePiece ?? actionPiece : null) ?? opening(text);
   const judgement: AnswerJudgement = {
