@@ -93,6 +93,7 @@ describe('practice dialog', { timeout: 30_000 }, () => {
     writeCachedAnalysis('q-1', { score: 35, summary: '缺少结果', engine });
     open({ ...question, engine, user_answer: '我负责了支付系统重构，把下单耗时从两秒降到三百毫秒' });
     expect(screen.getByText('缺少结果')).toBeInTheDocument();
+    expect(screen.getByText('回答分析 · 35 分')).toBeInTheDocument();
     expect(screen.queryAllByRole('button', { name: '离线估算' })).toHaveLength(marks);
   });
 });

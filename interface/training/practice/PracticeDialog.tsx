@@ -172,7 +172,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         <DetailSection
           title={
             <span className="practice-analysis-title">
-              {`回答分析 · ${analysis.score ?? 0} 分`}
+              <span>{`回答分析 · ${analysis.score ?? 0} 分`}</span>
               <EngineMark engine={analysis.engine} />
             </span>
           }
