@@ -76,6 +76,12 @@ describe('judging one answer', () => {
     expect(again.reason).toContain('与第 2 题的回答相同');
   });
 
+  it('hears an introduction in the field of the job it is for', () => {
+    const backend = '我在上一家公司负责支付回调服务，发现并发下幂等失效，就给流水表加了唯一索引，用 Redis 做第一道拦截，上线后重复记账降到 0。';
+    expect(judgeAnswer(INTRO, backend, { jobSkills: ['Java', 'MySQL', 'Redis'] }).flaw).not.toBe('off_topic');
+    expect(judgeAnswer(INTRO, backend, { jobSkills: ['SQL', 'Python', 'Tableau', '数据分析'] }).flaw).toBe('off_topic');
+  });
+
   it('gives identical input an identical judgement', () => {
     const [question, answers] = GRADED[1];
     expect(judgeAnswer(question, answers.strong)).toEqual(judgeAnswer(question, answers.strong));

@@ -365,17 +365,18 @@ function relevanceOf(kind: QuestionKind, question: string, answer: string, prese
   let relevance: number;
   if (aboutSelf) relevance = kind === 'motivation' ? 0.3 * lexical + 0.7 * intent : 0.2 * lexical + 0.8 * intent;
   else relevance = (hasSubject ? 0.5 * lexical + 0.5 * intent : intent) * themed;
-  // A self-introduction says who one is; an answer on motivation says why.
-  if (kind === 'intro' && !present.has('identity')) relevance *= 0.5;
+  // An answer on motivation says why.
   if (kind === 'motivation' && !present.has('reason')) relevance *= 0.5;
   if (jobHits && relevance < 0.9) relevance = Math.min(0.9, relevance + 0.05 * Math.min(2, jobHits));
-  // Told in the words of another field than the question's: an answer prepared for something else.
-  const foreign = fieldOf(asking) !== null && fieldOf(asking) !== fieldOf(answer, fieldOf(asking)!);
+  // Told in the words of another field than the question's (for a question about oneself, the job's):
+  // an answer prepared for something else.
+  const askedField = fieldOf(asking) ?? (kind === 'intro' || kind === 'motivation' ? fieldOf(jobSkills.join(' ')) : null);
+  const foreign = askedField !== null && askedField !== fieldOf(answer, askedField);
   // Names the question asks about (a class, a tool, a metric) that the answer never names back.
   const terms = askedLatin.filter((term) => term.length >= 4);
   const unnamed = terms.length > 0 && !terms.some((term) => lowerAnswer.includes(term)) && skillHits === 0;
   const touched = skillHits > 0 || wordHits > 0;
-  if (!aboutSelf && ((hasSubject && !touched) || unnamed || themed === 0 || foreign)) relevance = Math.min(relevance, 0.2);
+  if (foreign || (!aboutSelf && ((hasSubject && !touched) || unnamed || themed === 0))) relevance = Math.min(relevance, 0.2);
   return { relevance: clamp01(relevance), focus };
 }
 
@@ -414,6 +415,8 @@ export function judgeAnswer(question: string, answer: string, options: JudgeOpti
   const kind = questionKind(questionCore(question));
   const expected = EXPECTED[kind];
   const present = new Set<Part>((Object.keys(PART_CUES) as Part[]).filter((part) => PART_CUES[part].test(text)));
+  // What one did oneself is experience, said with or without the word.
+  if (OWN_ACT.test(text)) present.add('experience');
   const figures = unique((text.match(FIGURE) ?? []).map((figure) => figure.trim()).filter(isFigure));
   // A figure in an answer measures an outcome or a scale: it shows a result.
   if (figures.length) present.add('result');

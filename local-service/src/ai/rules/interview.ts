@@ -291,7 +291,8 @@ function dimensionOf(rule: DimensionRule, items: Judged[]): ReviewDimension {
 
 /** What an answer really holds that is worth keeping, in one line quoting it; null when nothing is. */
 function highlightOf({ number, judgement }: Judged): string | null {
-  if (judgement.flaw !== null) return null;
+  // A short answer may still hold a true figure or act; a flawed one holds nothing to keep.
+  if (judgement.flaw !== null && judgement.flaw !== 'thin') return null;
   if (judgement.score >= 70) return `第 ${number} 题${judgement.reason}`;
   if (judgement.figures.length) return `第 ${number} 题用数据说明了结果：“${judgement.figures[0]}”`;
   if (judgement.actions.length) return `第 ${number} 题讲到了本人的做法：“${judgement.actions[0]}”`;
