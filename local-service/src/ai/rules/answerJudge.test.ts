@@ -58,6 +58,7 @@ describe('judging one answer', () => {
   it.each([
     ['不知道', 'non_answer'],
     ['嗯……这个我真的不太清楚，没做过', 'non_answer'],
+    ["Sorry, I don't know.", 'non_answer'],
     ['Java、Spring Boot、MySQL、Redis、Kafka', 'keyword_list'],
     ['我平时喜欢打篮球和看电影，周末会去爬山，觉得生活要劳逸结合。', 'off_topic'],
     ['我做过很多项目，遇到困难会积极沟通，认真负责，和团队协同打通各个环节，形成闭环，整体效果还不错。', 'buzzwords'],
