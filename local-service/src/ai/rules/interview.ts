@@ -268,7 +268,12 @@ function dimensionRules(jobSkills: string[]): DimensionRule[] {
       },
       poor: '与岗位要求的联系不够',
     },
-    { title: '应变能力', part: (j) => 0.6 + 0.4 * j.relevance, good: () => '每个问题都给出了实质回应', poor: '有的问题没有给出实质回应' },
+    {
+      title: '应变能力',
+      part: (j) => 0.6 + 0.4 * j.relevance,
+      good: (items) => (items.every((item) => item.judgement.flaw === null) ? '每个问题都给出了实质回应' : '多数问题给出了回应'),
+      poor: '有的问题没有给出实质回应',
+    },
   ];
 }
 
