@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 EXE := $(BUILD)/qurel-interview-assistant
 
-.PHONY: setup build interface host run service test bench clean
+.PHONY: setup build interface host run service test bench package clean
 
 setup:
 	@scripts/setup.sh
@@ -28,6 +28,9 @@ test: build
 
 bench: build
 	@scripts/bench.sh
+
+package: interface
+	@scripts/package.sh
 
 clean:
 	rm -rf $(BUILD) interface/dist
