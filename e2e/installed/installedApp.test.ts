@@ -30,20 +30,22 @@ const loginWindow = (s: Session) =>
 
 const x = (command: string, ...args: string[]) => execFileSync(command, args, { encoding: 'utf8', timeout: 10_000 }).trim();
 
-/** The top-level X windows titled as the application. */
+/** The application's windows on screen, by their title. */
 const appWindows = () =>
-  x('xwininfo', '-root', '-children')
+  x('xdotool', 'search', '--onlyvisible', '--name', '^知行岛$')
     .split('\n')
-    .filter((line) => line.includes('"知行岛"'))
-    .map((line) => line.trim().split(/\s+/)[0]);
+    .filter(Boolean)
+    .map(Number);
+
+const rootWindow = () => Number(/Window id: (0x[0-9a-f]+)/.exec(x('xwininfo', '-root'))![1]);
 
 /** The top-level window that holds the keyboard focus (the focus may sit on one of its children). */
-function focusedTopLevel(): string {
+function focusedTopLevel(): number {
+  const root = rootWindow();
   let window = Number(x('xdotool', 'getwindowfocus'));
-  const root = Number(/Window id: (0x[0-9a-f]+)/.exec(x('xwininfo', '-root'))![1]);
   for (;;) {
     const parent = Number(/Parent window id: (0x[0-9a-f]+)/.exec(x('xwininfo', '-tree', '-id', String(window)))![1]);
-    if (parent === root || parent === 0) return `0x${window.toString(16)}`;
+    if (parent === root || parent === 0) return window;
     window = parent;
   }
 }
@@ -90,10 +92,10 @@ it('signs in through the installed window, which the desktop entry names, and a 
   const [window, ...others] = appWindows();
   expect(others).toEqual([]);
   // The dock groups the window under the menu's entry by this class.
-  expect(x('xprop', '-id', window, 'WM_CLASS')).toMatch(new RegExp(`, "${desktopEntry('StartupWMClass')}"$`));
+  expect(x('xprop', '-id', String(window), 'WM_CLASS')).toMatch(new RegExp(`, "${desktopEntry('StartupWMClass')}"$`));
 
   // Focus elsewhere (the root window), then start the app again as the menu would.
-  x('xdotool', 'windowfocus', '--sync', /Window id: (0x[0-9a-f]+)/.exec(x('xwininfo', '-root'))![1]);
+  x('xdotool', 'windowfocus', '--sync', String(rootWindow()));
   expect(focusedTopLevel()).not.toBe(window);
   const second = spawn('chroot', [SYSTEM, EXECUTABLE], { stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
