@@ -12,6 +12,7 @@ repo=$PWD
 
 step() { echo "package-system-test: $*"; }
 fail() { echo "package-system-test: FAILED: $*" >&2; exit 1; }
+trap 'echo "package-system-test: FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 app_deb=$(ls build/packages/qurel-interview-assistant_*.deb 2>/dev/null || true)
 service_deb=$(ls build/packages/qurel-local-service_*.deb 2>/dev/null || true)
@@ -33,6 +34,7 @@ if [ ! -s "$base" ]; then
   fresh=$(mktemp -d /var/tmp/debootstrap.XXXXXX)
   timeout 900 debootstrap --variant=minbase bookworm "$fresh" "$mirror" > "$cache/debootstrap.log" 2>&1 ||
     { tail -n 20 "$cache/debootstrap.log" >&2; rm -rf --one-file-system "$fresh"; fail "debootstrap"; }
+  chmod 0755 "$fresh"
   tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
   rm -rf --one-file-system "$fresh"
 fi
@@ -45,9 +47,10 @@ mkdir -p "$root" "$share"
 chmod 0755 "$work"
 chmod 1777 "$share"
 tar -C "$root" -xf "$base"
+chmod 0755 "$root"
 
 mounts=()
-bind() { mkdir -p "$2"; mount --bind "$1" "$2"; mounts+=("$2"); }
+bind() { [ -e "$2" ] || mkdir -p "$2"; mount --bind "$1" "$2"; mounts+=("$2"); }
 service_pid='' xvfb_pid='' bus_pid=''
 cleanup() {
   set +e
@@ -101,6 +104,7 @@ paths() {
 step "1. installing both packages with apt-get"
 mkdir -p "$root/var/tmp/debs"
 cp "$app_deb" "$service_deb" "$root/var/tmp/debs/"
+paths > "$work/before"
 apt install -y --no-install-recommends "/var/tmp/debs/$(basename "$app_deb")" "/var/tmp/debs/$(basename "$service_deb")" \
   > "$work/apt-install.log" 2>&1 || { tail -n 30 "$work/apt-install.log" >&2; fail "apt-get install of the packages"; }
 rm -rf "$root/var/tmp/debs"
@@ -109,8 +113,9 @@ rm -rf "$root/var/tmp/debs"
 getent() { in_system getent "$@"; }
 getent passwd qurel-local-service > /dev/null || fail "no system user qurel-local-service"
 settings=/etc/qurel-local-service/local-service.env
-[ "$(stat -c '%a %U %G' "$root$settings")" = "640 root qurel-local-service" ] ||
-  fail "$settings is $(stat -c '%a %U %G' "$root$settings"), not 640 root:qurel-local-service"
+# Names as the system knows them, not as this machine would.
+mode=$(in_system stat -c '%a %U %G' "$settings")
+[ "$mode" = "640 root qurel-local-service" ] || fail "$settings is $mode, not 640 root:qurel-local-service"
 for name in $(grep -o 'LOCAL_SERVICE_[A-Z_]*' README.md | sort -u); do
   grep -q "^#\?$name=" "$root$settings" || fail "$settings does not show the setting $name"
 done
@@ -149,9 +154,9 @@ call send_phone_sms_code/ '{"mobile":"13912345678"}' | grep -q '"code":2000' || 
 call phone_login/ "{\"mobile\":\"13912345678\",\"sms_code\":\"$sms_code\"}" | grep -q '"access":"' || fail "signing in over HTTP"
 # Its user, loopback only, its data where the unit says.
 listener=$(pgrep -f -n 'qurel-local-service/app/local-service/src/main.ts')
-[ "$(ps -o user= -p "$listener")" = "$user" ] || fail "the service runs as $(ps -o user= -p "$listener")"
+[ "$(ps -o uid= -p "$listener" | tr -d ' ')" = "$(in_system id -u "$user")" ] || fail "the service does not run as $user"
 [ "$(ss -Hltn "sport = :$port" | awk '{print $4}')" = "127.0.0.1:$port" ] || fail "the service listens beyond loopback"
-[ -n "$(find "$root/var/lib/$state" -user "$user" -type f | head -n 1)" ] || fail "no data in /var/lib/$state"
+[ -n "$(in_system find "/var/lib/$state" -user "$user" -type f | head -n 1)" ] || fail "no data in /var/lib/$state"
 
 step "3. the installed desktop app under Xvfb against it"
 . scripts/xvfb.sh
@@ -174,13 +179,13 @@ PATH=$share/bin:$PATH TMPDIR=$share DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" QU
 apt purge -y webkit2gtk-driver x11-utils > /dev/null 2>&1
 
 step "4. removing both packages, then purging them"
-ours=$(in_system dpkg-query -L qurel-interview-assistant qurel-local-service | sort -u)
+ours=$(in_system dpkg-query -L qurel-interview-assistant qurel-local-service | grep -vx '/\.' | sort -u)
 # What of the packages is still there: their files, and anything named after them (what their scripts
-# made); not a directory that a package still installed shares.
+# made); not what was there before them, nor a directory that a package still installed shares.
 leftovers() {
-  { echo "$ours"; paths | grep qurel; } | sort -u | while read -r path; do
+  { echo "$ours"; paths | grep qurel || true; } | sort -u | comm -23 - "$work/before" | while read -r path; do
     [ -n "$path" ] && { [ -e "$root$path" ] || [ -L "$root$path" ]; } || continue
-    if [ -d "$root$path" ] && [ ! -L "$root$path" ] &&
+    if [ -d "$root$path" ] &&
       in_system dpkg-query -S "$path" 2> /dev/null | cut -d: -f1 | tr ',' '\n' | grep -qv '^ *qurel-'; then
       continue
     fi
@@ -193,14 +198,17 @@ wait "$service_pid" 2> /dev/null || true
 service_pid=''
 apt remove -y qurel-interview-assistant qurel-local-service > "$work/apt-remove.log" 2>&1 ||
   { tail -n 20 "$work/apt-remove.log" >&2; fail "apt-get remove"; }
-# dpkg keeps its record of a removed package that still has settings.
+# dpkg and systemd's package helper keep their records of a removed package that still has settings.
 unexpected=$(leftovers | grep -v -e "^/etc/qurel-local-service\(/\|$\)" -e "^/var/lib/$state\(/\|$\)" \
-  -e '^/var/lib/dpkg/info/qurel-local-service\.' || true)
+  -e '^/var/lib/dpkg/info/qurel-local-service\.' -e '^/var/lib/systemd/deb-systemd-helper-[a-z]*/qurel-local-service\.' || true)
 [ -z "$unexpected" ] || fail "left after removal besides the data and settings: $(head <<< "$unexpected")"
 [ -f "$root$settings" ] || fail "the settings went with the removal"
 [ -n "$(find "$root/var/lib/$state" -type f | head -n 1)" ] || fail "the service's data went with the removal"
 getent passwd "$user" > /dev/null || fail "the system user went with the removal"
-apt purge -y qurel-interview-assistant qurel-local-service > "$work/apt-purge.log" 2>&1 ||
+# The app has nothing left to purge: dpkg has forgotten it already.
+remembered=$(in_system dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' 'qurel-*' 2> /dev/null | awk '$1 != "un" {print $2}')
+[ "$remembered" = qurel-local-service ] || fail "dpkg still has, after removal: $remembered"
+apt purge -y qurel-local-service > "$work/apt-purge.log" 2>&1 ||
   { tail -n 20 "$work/apt-purge.log" >&2; fail "apt-get purge"; }
 left=$(leftovers)
 [ -z "$left" ] || fail "left after purging: $(head <<< "$left")"
