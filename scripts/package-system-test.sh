@@ -64,8 +64,9 @@ cleanup() {
   sleep 0.5
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" || umount -l "${mounts[i]}"; done
   # Never delete through a mount that is still there: it would reach into the machine's own files.
-  if findmnt -rn -o TARGET | grep -qF "$work"; then
-    echo "package-system-test: $work is still mounted, left in place" >&2
+  local mounted
+  if ! mounted=$(findmnt -rn -o TARGET) || grep -F "$work" <<< "$mounted" > /dev/null; then
+    echo "package-system-test: $work may still be mounted, left in place" >&2
   else
     rm -rf "$work"
   fi
@@ -148,10 +149,17 @@ for _ in $(seq 120); do
   kill -0 "$service_pid" 2> /dev/null || { cat "$work/service.log" >&2; fail "the service stopped"; }
   sleep 0.5
 done
-curl -fsS -m 5 "$origin/" | grep -q '<title>知行岛</title>' || { cat "$work/service.log" >&2; fail "the service's browser version"; }
+page=$(curl -fsS -m 5 "$origin/") && grep -q '<title>知行岛</title>' <<< "$page" || { cat "$work/service.log" >&2; fail "the service's browser version"; }
 call() { curl -fsS -m 20 -H 'Content-Type: application/json' -d "$2" "$origin/api/app/$1"; }
-call send_phone_sms_code/ '{"mobile":"13912345678"}' | grep -q '"code":2000' || fail "sending the SMS code"
-call phone_login/ "{\"mobile\":\"13912345678\",\"sms_code\":\"$sms_code\"}" | grep -q '"access":"' || fail "signing in over HTTP"
+sent=$(call send_phone_sms_code/ '{"mobile":"13912345678"}') && grep -q '"code":2000' <<< "$sent" || fail "sending the SMS code"
+login=$(call phone_login/ "{\"mobile\":\"13912345678\",\"sms_code\":\"$sms_code\"}") || fail "signing in over HTTP"
+token=$(node -e 'let s = ""; process.stdin.on("data", (d) => (s += d)).on("end", () => console.log(JSON.parse(s).data.token.access))' <<< "$login")
+[ -n "$token" ] || fail "no token from signing in"
+# A resume PDF, read by pdf.js in the service's own worker thread and kept in its files directory.
+printf "import { textPdf } from '%s/testing/fixtures.ts';\nprocess.stdout.write(textPdf(['Read by the packaged service']));\n" "$repo" > "$work/resume.mts"
+npx tsx "$work/resume.mts" > "$work/resume.pdf"
+resume=$(curl -fsS -m 30 -H "Authorization: JWT $token" -F "file=@$work/resume.pdf" -F name=resume.pdf -F file_type=pdf \
+  "$origin/api/app/resumes/") && grep -q 'Read by the packaged service' <<< "$resume" || fail "reading an uploaded resume PDF: $resume"
 # Its user, loopback only, its data where the unit says.
 listener=$(pgrep -f -n 'qurel-local-service/app/local-service/src/main.ts')
 [ "$(ps -o uid= -p "$listener" | tr -d ' ')" = "$(in_system id -u "$user")" ] || fail "the service does not run as $user"
@@ -186,7 +194,7 @@ leftovers() {
   { echo "$ours"; paths | grep qurel || true; } | sort -u | comm -23 - "$work/before" | while read -r path; do
     [ -n "$path" ] && { [ -e "$root$path" ] || [ -L "$root$path" ]; } || continue
     if [ -d "$root$path" ] &&
-      in_system dpkg-query -S "$path" 2> /dev/null | cut -d: -f1 | tr ',' '\n' | grep -qv '^ *qurel-'; then
+      in_system dpkg-query -S "$path" 2> /dev/null | cut -d: -f1 | tr ',' '\n' | grep -v '^ *qurel-' > /dev/null; then
       continue
     fi
     echo "$path"
