@@ -8,7 +8,6 @@ import { build } from 'esbuild';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const SERVICE_ENTRIES = ['local-service/src/main.ts', 'local-service/src/files/pdfTextReader.mjs'];
-const PAGE_ENTRY = 'interface/main.tsx';
 // Loaded by the service outside its import graph: tsx compiles the sources as `make service` does.
 const SERVICE_LOADER = 'tsx';
 // Dependencies used only while npm installs a package: its binding is already built here.
@@ -22,16 +21,16 @@ async function metafile(options) {
   return result.metafile;
 }
 
+const serviceGraph = () => metafile({ entryPoints: SERVICE_ENTRIES, platform: 'node', format: 'esm', packages: 'external' });
+
 /** The service's own files that it loads, relative to the repository. */
 export async function serviceInputs() {
-  const meta = await metafile({ entryPoints: SERVICE_ENTRIES, platform: 'node', format: 'esm', packages: 'external' });
-  return Object.keys(meta.inputs).sort();
+  return Object.keys((await serviceGraph()).inputs).sort();
 }
 
 async function serviceImports() {
-  const meta = await metafile({ entryPoints: SERVICE_ENTRIES, platform: 'node', format: 'esm', packages: 'external' });
   const names = new Set([SERVICE_LOADER]);
-  for (const input of Object.values(meta.inputs))
+  for (const input of Object.values((await serviceGraph()).inputs))
     for (const { path, external } of input.imports) if (external && isBare(path)) names.add(packageName(path));
   return [...names];
 }

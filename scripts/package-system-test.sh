@@ -130,7 +130,7 @@ user=$(key User) group=$(key Group) exec_start=$(key ExecStart) state=$(key Stat
 # What systemd does before ExecStart: its state directory, then the environment from the unit and the file.
 install -d -m "$(key StateDirectoryMode)" "$root/var/lib/$state"
 in_system chown "$user:$group" "/var/lib/$state"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(node -e 'const s = require("node:net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })')
 sms_code=$(printf '%06d' $((RANDOM % 1000000)))
 # The administrator's settings.
 printf 'LOCAL_SERVICE_PORT=%s\nLOCAL_SERVICE_SMS_CODE=%s\n' "$port" "$sms_code" >> "$root$settings"
