@@ -4,7 +4,7 @@
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { pagePackages, runtimePackages } from './package-contents.mjs';
+import { pagePackages, runtimePackages } from './packageContents.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const NODE_LICENSE = '/usr/share/doc/nodejs/LICENSE';

@@ -6,7 +6,7 @@
 import { chmodSync, cpSync, existsSync, mkdirSync, openSync, readSync, closeSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { runtimePackages, serviceInputs } from './package-contents.mjs';
+import { runtimePackages, serviceInputs } from './packageContents.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 // better-sqlite3 12 is built for this line of Node.js; a different runtime would need it rebuilt.
