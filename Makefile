@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 EXE := $(BUILD)/qurel-interview-assistant
 
-.PHONY: setup build interface host run service lint test bench clean
+.PHONY: setup build interface host run service lint test bench package clean
 
 setup:
 	@scripts/setup.sh
@@ -31,6 +31,9 @@ test: build
 
 bench: build
 	@scripts/bench.sh
+
+package: interface
+	@scripts/package.sh
 
 clean:
 	rm -rf $(BUILD) interface/dist
