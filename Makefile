@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 EXE := $(BUILD)/qurel-interview-assistant
 
-.PHONY: setup build interface host run service lint test bench eval clean
+.PHONY: setup build interface host run service lint test bench eval package clean
 
 setup:
 	@scripts/setup.sh
@@ -34,6 +34,9 @@ bench: build
 
 eval: setup
 	@npx tsx scripts/eval.mts
+
+package: interface
+	@scripts/package.sh
 
 clean:
 	rm -rf $(BUILD) interface/dist

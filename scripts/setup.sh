@@ -14,6 +14,7 @@ apt_packages=(
   espeak-ng poppler-utils bc cmark-gfm
   postgresql
   locales
+  debhelper lintian desktop-file-utils appstream debootstrap xdotool iproute2 dbus
 )
 
 missing=()

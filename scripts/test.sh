@@ -27,7 +27,7 @@ run_shown() {
   run "$@" 2>&1 | tee "$logs/$1.log"
 }
 
-side_keys=(typecheck lint host host-sanitized)
+side_keys=(typecheck lint host host-sanitized package-system)
 side_suites() {
   # Lowest priority: they take only the time the end-to-end suites leave idle.
   renice -n 19 -p "$BASHPID" > /dev/null
@@ -37,6 +37,8 @@ side_suites() {
   run host "host (ctest)" ctest --test-dir build/cmake --output-on-failure > "$logs/host.log" 2>&1
   run host-sanitized "host under AddressSanitizer + UBSan (ctest)" scripts/host-sanitized-tests.sh \
     > "$logs/host-sanitized.log" 2>&1
+  run package-system "Debian packages in a clean Debian 12 system" \
+    bash -c 'scripts/package.sh && scripts/package-system-test.sh' > "$logs/package-system.log" 2>&1
 }
 
 # Its own process group, so an interrupted run stops it too.
@@ -46,7 +48,7 @@ side_pid=$!
 set +m
 trap 'kill -- -"$side_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT TERM
-echo "==> alongside, logs in $logs: typecheck, lint, host (ctest), host under AddressSanitizer + UBSan (ctest)"
+echo "==> alongside, logs in $logs: typecheck, lint, host (ctest), host under AddressSanitizer + UBSan (ctest), Debian packages"
 
 run_shown vitest "interface + local service (vitest)" npx vitest run
 run_shown browser "browser end-to-end (playwright)" npx playwright test --config e2e/playwright.config.ts

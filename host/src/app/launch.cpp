@@ -33,9 +33,14 @@ void launch(int argc, char** argv, bridge::Downloader downloader) {
     pthread_setname_np(pthread_self(), "main");
 
     LaunchSettings settings;
-    // WebDriver (WebKitWebDriver) starts the browser it controls with --automation.
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << identity::kPackageName << ' ' << identity::kVersion << '\n';
+            leave(0);
+        }
+        // WebDriver (WebKitWebDriver) starts the browser it controls with --automation.
         if (std::strcmp(argv[i], "--automation") == 0) settings.automation = true;
+    }
     if (const char* url = std::getenv("QUREL_SERVICE_BASE_URL")) settings.service_base_url = url;
     // WebDriver cannot answer a native file chooser; tests name the folder it answers with instead.
     // Read only under automation, so a normal start always asks the user.

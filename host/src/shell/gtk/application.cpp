@@ -79,6 +79,18 @@ void on_activate(GtkApplication* app, gpointer data) {
     gtk_application_set_accels_for_action(app, "app.fullscreen", fullscreen);
 }
 
+// One window per user session: a second start asks the running instance to raise its window (its
+// "activate") and leaves. A WebDriver start needs a window of its own, so with another instance already
+// running it stays outside that uniqueness instead of handing its start over.
+GObjectPtr<GtkApplication> unique_application(const AppContext& context) {
+    auto app = gtk::adopt(gtk_application_new(context.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+    if (!context.automation) return app;
+    if (g_application_register(G_APPLICATION(app.get()), nullptr, nullptr) &&
+        !g_application_get_is_remote(G_APPLICATION(app.get())))
+        return app;
+    return gtk::adopt(gtk_application_new(context.identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+}
+
 }  // namespace
 
 Result<int> run_application(const AppContext& context, bridge::Downloader downloader) {
@@ -91,7 +103,7 @@ Result<int> run_application(const AppContext& context, bridge::Downloader downlo
     if (!gtk_init_check(nullptr, nullptr)) return Result<int>::fail("cannot open the display");
 
     Session session{context, std::move(downloader), nullptr, nullptr, std::nullopt};
-    auto app = gtk::adopt(gtk_application_new(context.identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+    auto app = unique_application(context);
     g_signal_connect(app.get(), "activate", G_CALLBACK(on_activate), &session);
     const int status = g_application_run(G_APPLICATION(app.get()), 0, nullptr);
     if (session.failure) return Result<int>::fail(*session.failure);
