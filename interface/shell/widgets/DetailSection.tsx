@@ -1,9 +1,18 @@
 import type { ReactNode } from 'react';
 
-export function DetailSection({ title, children }: { title: ReactNode; children: ReactNode }) {
+/** `mark` stands beside the title, outside the heading, so the heading's name stays its title. */
+export function DetailSection({ title, mark, children }: { title: ReactNode; mark?: ReactNode; children: ReactNode }) {
+  const heading = <h4 className="detail-section-title">{title}</h4>;
   return (
     <section className="detail-section">
-      <h4 className="detail-section-title">{title}</h4>
+      {mark ? (
+        <div className="detail-section-head">
+          {heading}
+          {mark}
+        </div>
+      ) : (
+        heading
+      )}
       <div className="detail-section-body">{children}</div>
     </section>
   );

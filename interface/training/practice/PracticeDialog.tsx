@@ -169,14 +169,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       </div>
 
       {analysis ? (
-        <DetailSection
-          title={
-            <span className="practice-analysis-title">
-              <span>{`回答分析 · ${analysis.score ?? 0} 分`}</span>
-              <EngineMark engine={analysis.engine} />
-            </span>
-          }
-        >
+        <DetailSection title={`回答分析 · ${analysis.score ?? 0} 分`} mark={<EngineMark engine={analysis.engine} />}>
           {analysis.summary ? <p className="practice-summary">{analysis.summary}</p> : null}
           <BulletList items={listOf(analysis.strengths)} />
           <BulletList items={listOf(analysis.suggestions)} />
