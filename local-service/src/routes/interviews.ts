@@ -1,8 +1,9 @@
+import type { InterviewFinishBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import type { RouteGroup } from '../context.ts';
 import { bodyOf, endpoints } from '../http/endpoints.ts';
-import { pathId } from '../http/reader.ts';
+import { pathId, type BodyReader } from '../http/reader.ts';
 import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
@@ -11,6 +12,7 @@ import type { InterviewState } from '../store/interviews.ts';
 
 const INTERVIEW_TYPES = new Set(['voice', 'video', 'text']);
 const MAX_DAY_SECONDS = 24 * 3600;
+const MAX_MESSAGES = 400;
 const MAX_MESSAGE_CHARS = 10000;
 const PCM_BYTES_PER_SECOND = 16000 * 2;
 
@@ -18,6 +20,36 @@ const missing = notFound('面试记录');
 const finished = fail(409, '面试已结束，无法继续作答');
 const minutesUsedUp = fail(402, '模拟面试时长已用完，请购买权益后继续');
 const turnTaken = fail(409, '面试对话已更新，请刷新后重试');
+
+function readTranscript(reader: BodyReader<InterviewFinishBody>): TranscriptMessage[] | undefined {
+  const list = reader.list('transcript', '面试对话', MAX_MESSAGES);
+  if (list === undefined || reader.failure) return undefined;
+  const messages: TranscriptMessage[] = [];
+  for (const item of list) {
+    const message = item as { role?: unknown; content?: unknown } | null;
+    if (typeof message !== 'object' || message === null || (message.role !== 'assistant' && message.role !== 'user') || typeof message.content !== 'string') {
+      reader.failure = fail(400, '面试对话格式不正确');
+      return undefined;
+    }
+    if (message.content.length > MAX_MESSAGE_CHARS) {
+      reader.failure = fail(413, `单条对话不能超过 ${MAX_MESSAGE_CHARS} 个字符`);
+      return undefined;
+    }
+    messages.push({ role: message.role, content: message.content });
+  }
+  return messages;
+}
+
+/**
+ * The conversation as the service held it, plus the candidate's answers the page sent after it that never
+ * reached the service (their reply was lost): a sent conversation that rewrites what was said is not read.
+ */
+export function withUnheardAnswers(stored: TranscriptMessage[], sent: TranscriptMessage[] | undefined): TranscriptMessage[] {
+  if (!sent || sent.length <= stored.length) return stored;
+  const same = stored.every((message, index) => sent[index].role === message.role && sent[index].content === message.content);
+  const unheard = sent.slice(stored.length);
+  return same && unheard.every((message) => message.role === 'user') ? [...stored, ...unheard] : stored;
+}
 
 export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
   const { signedIn } = endpoints(app, ctx);
@@ -126,6 +158,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
 
   signedIn('POST interviews/:id/finish/', async (request, user, reply) => {
     const reader = bodyOf(request);
+    const sent = readTranscript(reader);
     const duration = reader.optionalInt('duration_seconds', { label: '面试时长', min: 0, max: MAX_DAY_SECONDS });
     if (reader.failure) return reader.failure;
     const state = await load(request, user.id);
@@ -133,9 +166,9 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
     // Finishing twice is harmless: the first review stands.
     if (state.record.status === 'completed') return state.record;
     const elapsed = await charge(user.id, state);
-    // The review judges the conversation as the service held it; a transcript the page sends is not read,
-    // so no answer can be put into the candidate's mouth after the fact.
-    const transcript = state.record.transcript ?? [];
+    // The review judges the conversation as the service held it: the page's copy only adds the answers whose
+    // reply was lost, never words put into either side's mouth after the fact.
+    const transcript = withUnheardAnswers(state.record.transcript ?? [], sent);
     const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
     const id = Number(state.record.id);
     const call = aiCall(reply);
