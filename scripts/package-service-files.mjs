@@ -40,7 +40,7 @@ writeFileSync(join(app, 'package.json'), `${JSON.stringify({ name: 'qurel-local-
 // documentation, development settings, maps, type declarations or build leftovers. Of a compiled
 // package only its loadable module goes; esbuild's command copy of its program is not used by tsx.
 const left =
-  /(^|\/)(node_modules|test|tests|spec|__tests__|integration|docs|example|examples|benchmark|benchmarks|\.[^/]+)(\/|$)|\.(map|d\.ts|d\.mts|d\.cts|gyp|gypi|cc|h|md|markdown|html|sh)$/i;
+  /(^|\/)(node_modules|test|tests|__tests__|integration|docs|example|examples|benchmark|benchmarks|\.[^/]+)(\/|$)|\.(map|d\.ts|d\.mts|d\.cts|gyp|gypi|cc|h|md|markdown|html|sh)$/i;
 const licence = /^licen[cs]e/i;
 const compiled = { 'better-sqlite3': ['build/Release/better_sqlite3.node'] };
 const unused = { esbuild: ['bin'] };

@@ -75,6 +75,7 @@ const unreachable = (backend: Backend) => `无法连接后端服务（${backend.
 test('lists that fail to load show the banner, and 重新加载 brings them once the service is back', async ({ page, request, mobile, backend }) => {
   const token = await apiSignIn(request, mobile);
   await api(request, token, 'POST', 'jobs/', { title: '数据平台工程师', company: '远山数据', jd_text: '负责数据平台的建设。' });
+  await page.clock.install();
   await signIn(page, mobile);
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '岗位管理' }).click();
   await expect(page.getByText('数据平台工程师').first()).toBeVisible();
@@ -85,12 +86,16 @@ test('lists that fail to load show the banner, and 重新加载 brings them once
   const outage = await stopWhenSent(page, backend, sent('GET', /\/api\/app\/jobs\/$/));
   await signInHere(page, mobile);
   await outage.lost;
+  // The page's clock holds while the service restarts, so the banner (which clears itself after 3 s)
+  // is still there to be read and clicked however long the restart takes.
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 50);
   await backend.start();
   const banner = page.locator('.message-banner');
   await expect(banner).toContainText(unreachable(backend));
   await banner.getByRole('button', { name: '重新加载' }).click();
   await expect(banner).toBeHidden();
   await expect(page.getByText('数据平台工程师').first()).toBeVisible();
+  await page.clock.resume();
 });
 
 test('a page whose code could not be loaded while the service was away loads on the next visit once it is back', async ({ page, mobile, backend }) => {

@@ -69,8 +69,10 @@ test('the first load of the lists runs out: the banner says so, the page shows, 
   await expect(banner).toContainText(TIMED_OUT);
   await expect(loading).toBeHidden();
   await page.unrouteAll({ behavior: 'ignoreErrors' });
-  await page.clock.resume();
+  // Clicked while the clock still holds: once it runs, the banner clears itself after 3 s of page time,
+  // which a loaded machine can spend before the click lands.
   await banner.getByRole('button', { name: '重新加载' }).click();
+  await page.clock.resume();
   await page.getByRole('navigation', { name: '主导航' }).getByRole('button', { name: '岗位管理' }).click();
   await expect(page.getByText('前端开发工程师').first()).toBeVisible();
 });

@@ -4,6 +4,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { signInThroughWindow } from '../../testing/desktop/signIn';
 import { Driver, freePort, until, type Session } from '../../testing/desktop/webdriver';
 
 const SYSTEM = process.env.QUREL_INSTALLED_ROOT ?? '';
@@ -73,20 +74,7 @@ it('says on its login window that no service answers, when none does', async () 
 it('signs in through the installed window, which the desktop entry names, and a second start raises it', async () => {
   const s = (session = await driver!.session({ QUREL_SERVICE_BASE_URL: SERVICE }, EXECUTABLE));
   await loginWindow(s);
-  await s.type('input[placeholder="请输入手机号"]', '13912345679');
-  await s.click('.login-code-button');
-  await until(async () => ((await s.execute<string>("return document.querySelector('.login-code-button').textContent")).includes('秒后重试') ? true : undefined), 'the code to be sent');
-  await s.type('input[placeholder="6 位验证码"]', SMS_CODE);
-  await s.click('.login-agreement input');
-  await s.click('.login-submit');
-  const entries = await until(
-    async () => {
-      const labels = await s.execute<string[]>("return [...document.querySelectorAll('nav[aria-label=\"主导航\"] button')].map((b) => b.textContent.trim())");
-      return labels.length ? labels : undefined;
-    },
-    'the main layout',
-    30_000,
-  );
+  const entries = await signInThroughWindow(s, '13912345679', SMS_CODE);
   expect(entries).toContain('岗位管理');
 
   const [window, ...others] = appWindows();

@@ -1,5 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { del, get, patch, phoneLogin, post, request, requestUrl } from './request';
+import { phoneLogin, request, requestUrl } from './request';
+
+// Plain calls by path, as the endpoint function makes them.
+const get = <T>(path: string) => request<T>(path, { method: 'GET' });
+const post = <T>(path: string, body: unknown, authenticated = true) => request<T>(path, { method: 'POST', body }, authenticated);
+const patch = (path: string, body: unknown) => request(path, { method: 'PATCH', body });
+const del = (path: string) => request(path, { method: 'DELETE' });
 import { configureServiceBaseUrl, normaliseBaseUrl, resolveServiceBaseUrl } from './config';
 import { SessionStore } from './session';
 import { tokenExpiringIn } from '../testing/tokens';

@@ -192,23 +192,6 @@ export async function request<T = unknown>(path: string, options: RequestOptions
   return parsed as T;
 }
 
-export function get<T = unknown>(path: string, authenticated = true): Promise<T> {
-  return request<T>(path, { method: 'GET' }, authenticated);
-}
-
-/** The body is sent as JSON text, or unchanged when it is a multipart form; pass {} for an empty body. */
-export function post<T = unknown>(path: string, body: unknown, authenticated = true): Promise<T> {
-  return request<T>(path, { method: 'POST', body }, authenticated);
-}
-
-export function patch<T = unknown>(path: string, body: unknown): Promise<T> {
-  return request<T>(path, { method: 'PATCH', body });
-}
-
-export function del<T = unknown>(path: string): Promise<T> {
-  return request<T>(path, { method: 'DELETE' });
-}
-
 // The page's calls go through `api`, typed by the endpoint map: a call names its endpoint, and its path
 // parameters, body and answer follow from it, so a wrong path, method or body does not compile.
 type ParamsOption<K extends EndpointKey> = [keyof ParamsOf<K>] extends [never] ? { params?: undefined } : { params: ParamsOf<K> };

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { post, SessionStore } from '../../service';
+import { request, SessionStore } from '../../service';
 import { tokenExpiringIn } from '../../testing/tokens';
 import type { EndpointKey } from '../../../contract/endpoints';
 import type { ResumeProfile } from '../../../contract/records/resumes';
@@ -9,11 +9,11 @@ import { PLAIN_LIMIT_MS } from '../../service/timeLimits';
 import { AUTOSAVE_DELAY_MS, useProfileSaving } from './useProfileSaving';
 
 // The saving's calls reach `post` by path and body: recorded, and sent for real only where a test says so.
+const post = vi.hoisted(() => vi.fn());
 vi.mock('../../service', async (original) => {
   const { pathOf } = await import('../../../contract/endpoints');
-  const post = vi.fn();
   const api = (key: EndpointKey, options: { params?: Record<string, string | number>; body?: unknown }) => post(pathOf(key, (options.params ?? {}) as never), options.body);
-  return { ...(await original<typeof import('../../service')>()), post, api };
+  return { ...(await original<typeof import('../../service')>()), api };
 });
 
 const profile = (name: string) => ({ basic_info: { name } }) as unknown as ResumeProfile;
@@ -82,8 +82,7 @@ describe('a save the service never answers', () => {
   async function withRealRequests() {
     vi.useFakeTimers();
     SessionStore.save({ access: tokenExpiringIn(3600) });
-    const actual = await vi.importActual<typeof import('../../service')>('../../service');
-    vi.mocked(post).mockImplementation(actual.post);
+    vi.mocked(post).mockImplementation((path: string, body: unknown) => request(path, { method: 'POST', body }));
   }
 
   it('times out, shows the edit unsaved, and the next manual save stores it', async () => {
