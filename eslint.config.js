@@ -90,7 +90,16 @@ const fileNames = {
 
 export default tseslint.config(
   {
-    ignores: ['build/**', 'interface/dist/**', 'node_modules/**', 'test-results/**', 'playwright-report/**'],
+    // Built output, including the package trees debhelper stages under debian/ (copies of the app).
+    ignores: [
+      'build/**',
+      'interface/dist/**',
+      'node_modules/**',
+      'test-results/**',
+      'playwright-report/**',
+      'debian/qurel-*/**',
+      'debian/.debhelper/**',
+    ],
   },
   js.configs.recommended,
   tseslint.configs.recommended,

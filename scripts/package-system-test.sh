@@ -117,7 +117,7 @@ settings=/etc/qurel-local-service/local-service.env
 # Names as the system knows them, not as this machine would.
 mode=$(in_system stat -c '%a %U %G' "$settings")
 [ "$mode" = "640 root qurel-local-service" ] || fail "$settings is $mode, not 640 root:qurel-local-service"
-for name in $(grep -o 'LOCAL_SERVICE_[A-Z_]*' README.md | sort -u); do
+for name in $(grep -oP 'LOCAL_SERVICE_[A-Z_]*[A-Z](?![A-Z_*])' README.md | sort -u); do
   grep -q "^#\?$name=" "$root$settings" || fail "$settings does not show the setting $name"
 done
 
