@@ -23,6 +23,7 @@ function props(overrides: Partial<PageProps> = {}): PageProps {
     questions: [],
     interviews: [],
     analyses: [],
+    reviewPlan: [],
     reload: vi.fn(async () => {}),
     fail: vi.fn(),
     go: vi.fn(async () => true),
