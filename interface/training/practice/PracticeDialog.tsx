@@ -149,6 +149,7 @@ export function PracticeDialog({ question, planItem, onClose, reload }: Practice
         </div>
       </div>
       <h3 className="practice-question">{question.content}</h3>
+      {planItem ? <ReviewPlanSection item={planItem} removing={removingItem} onRemove={() => void removeFromPlan(planItem)} /> : null}
 
       <DetailSection title="参考思路">
         {question.answer_guide ? <Markdown text={question.answer_guide} /> : <p className="muted">暂无参考思路</p>}
@@ -204,7 +205,6 @@ export function PracticeDialog({ question, planItem, onClose, reload }: Practice
           ) : null}
         </DetailSection>
       ) : null}
-      {planItem ? <ReviewPlanSection item={planItem} removing={removingItem} onRemove={() => void removeFromPlan(planItem)} /> : null}
       {historyFull ? <p className="muted">{HISTORY_FULL}</p> : null}
       {attempts.length > 0 ? <PracticeHistory entries={historyEntries(attempts)} answer={state.answer} /> : null}
     </Modal>
