@@ -37,7 +37,7 @@ export function ReviewPlanSection({ item, removing, onRemove }: ReviewPlanSectio
           </button>
         </div>
         <div className="practice-plan-trend">
-          <MiniBarChart values={trend} label="得分趋势" />
+          <MiniBarChart values={trend} label="得分趋势" scale={100} />
           <p className="muted practice-plan-scores">{trend.map((score) => `${score} 分`).join(' → ')}</p>
         </div>
       </div>
