@@ -71,7 +71,7 @@ test('a practice scored below 60 is due the next day on the dashboard, opens fro
 });
 
 test("an interview's weak answer lands in the job's bank marked as asked in an interview, planned for the next day", async ({ page, request, mobile }) => {
-  answerPrompts(page);
+  const prompts = answerPrompts(page);
   await openInterviewPage(page, request, mobile);
   await startTextInterview(page);
   const room = page.locator('.interview-room');
@@ -85,6 +85,10 @@ test("an interview's weak answer lands in the job's bank marked as asked in an i
   await expect(page.locator('.records-entry')).toHaveCount(1);
 
   const nav = page.getByRole('navigation', { name: '主导航' });
+  const review = page.getByRole('region', { name: '今日复习' });
+  await nav.getByRole('button', { name: '首页' }).click();
+  await expect(review).toContainText(/下一道 明天 \d\d:\d\d 到期 · 计划中共 1 道/);
+
   await nav.getByRole('button', { name: 'AI 面试题' }).click();
   const row = page.locator('.question-row').filter({ hasText: '来自模拟面试' });
   await expect(row).toHaveCount(1);
@@ -94,7 +98,13 @@ test("an interview's weak answer lands in the job's bank marked as asked in an i
   const plan = dialog.locator('.practice-plan');
   await expect(plan).toContainText(/明天 \d\d:\d\d/);
   await expect(plan).toContainText('最近 1 次');
+
+  // Taken out by hand, the question stays in the bank and leaves the plan.
+  await plan.getByRole('button', { name: '移出复习计划' }).click();
+  await expect(plan).toHaveCount(0);
+  expect(prompts).toContain('确定将这道题移出复习计划吗？');
   await dialog.getByRole('button', { name: '关闭' }).click();
+  await expect(row).toHaveCount(1);
   await nav.getByRole('button', { name: '首页' }).click();
-  await expect(page.getByRole('region', { name: '今日复习' })).toContainText('计划中共 1 道');
+  await expect(review).toContainText('复习计划还是空的');
 });
