@@ -59,6 +59,7 @@ import type {
   TranscribeAnswer,
   TranscribeBody,
 } from './records/interviews';
+import type { ReviewPlanItem } from './records/reviewPlan';
 
 export type Method = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 
@@ -147,6 +148,10 @@ export const ENDPOINTS = {
   'POST interviews/:id/reply/': signedIn<InterviewReplyBody, InterviewReply>('long'),
   'POST interviews/:id/finish/': signedIn<InterviewFinishBody, InterviewRecord>('long'),
   'POST interviews/:id/transcribe/': signedIn<TranscribeBody, TranscribeAnswer>('long'),
+
+  // The plan is updated by the service wherever it scores an answer; the user may only take an item out.
+  'GET review-plan/': signedIn<NoBody, ReviewPlanItem[]>(),
+  'DELETE review-plan/:id/': signedIn<NoBody, null>(),
 } as const satisfies Record<`${Method} ${string}`, Endpoint<unknown, unknown>>;
 
 /**

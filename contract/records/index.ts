@@ -6,4 +6,5 @@ export type * from './jobs';
 export type * from './resumes';
 export * from './training';
 export type * from './interviews';
+export * from './reviewPlan';
 export type * from './dev';

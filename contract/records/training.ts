@@ -61,7 +61,11 @@ export interface QuestionRecord {
   user_answer?: string;
   /** The engine that wrote a generated question; absent for one the user wrote. */
   engine?: AiEngine;
+  /** 'interview' for a question an interview asked that the bank took in; absent otherwise. */
+  source?: QuestionSource;
 }
+
+export type QuestionSource = 'interview';
 
 export interface GenerateQuestionsBody {
   job: RecordId;

@@ -1,4 +1,4 @@
-import type { AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord, QuestionRecord, ResumeRecord, ReviewPlanItem } from '../../contract/records';
 
 export type PageId =
   | 'home'
@@ -19,7 +19,9 @@ export interface PageProps {
   questions: QuestionRecord[];
   interviews: InterviewRecord[];
   analyses: AnalysisRecord[];
-  /** Fetches all six lists again; resolves when the reload has ended (also after a failure). */
+  /** The items of the review plan, in the service's order (soonest due first). */
+  reviewPlan: ReviewPlanItem[];
+  /** Fetches all the lists again; resolves when the reload has ended (also after a failure). */
   reload: () => Promise<void>;
   /** Shows the text in the message banner for 3 seconds (failures and short success notes). */
   fail: (message: string) => void;

@@ -27,6 +27,7 @@ import { jobRoutes } from './routes/jobs.ts';
 import { noticeRoutes } from './routes/notices.ts';
 import { paymentRoutes } from './routes/payments.ts';
 import { questionRoutes } from './routes/questions.ts';
+import { reviewPlanRoutes } from './routes/reviewPlan.ts';
 import { resumeRoutes } from './routes/resumes.ts';
 import { endpointRecognizer } from './speech/recognize.ts';
 import { endpointSynthesizer, espeakSynthesizer } from './speech/synthesize.ts';
@@ -183,7 +184,7 @@ export async function buildApp(config: ServiceConfig, options: BuildOptions = {}
 
   // Registered last, so every hook, parser and handler above applies to them.
   checkTokensFirst(app);
-  for (const group of [authRoutes, jobRoutes, resumeRoutes, questionRoutes, analysisRoutes, interviewRoutes, paymentRoutes, accountRoutes, noticeRoutes]) {
+  for (const group of [authRoutes, jobRoutes, resumeRoutes, questionRoutes, analysisRoutes, interviewRoutes, reviewPlanRoutes, paymentRoutes, accountRoutes, noticeRoutes]) {
     await app.register(group, { prefix: API_PREFIX, ctx });
   }
   await app.register(fileRoutes, { prefix: '/files', ctx });

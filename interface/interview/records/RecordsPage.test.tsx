@@ -7,7 +7,7 @@ const records = (n: number): InterviewRecord[] =>
   Array.from({ length: n }, (_, i) => ({ id: i + 1, job_title: `岗位 ${i + 1}`, status: i % 2 ? 'completed' : 'created', score: 60 + i, duration_seconds: 65 }));
 
 function renderPage(interviews: InterviewRecord[]) {
-  const props = { jobs: [], resumes: [], questions: [], analyses: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true) };
+  const props = { jobs: [], resumes: [], questions: [], analyses: [], reviewPlan: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true) };
   const view = render(<RecordsPage {...props} interviews={interviews} />);
   return { ...view, rerenderWith: (list: InterviewRecord[]) => view.rerender(<RecordsPage {...props} interviews={list} />) };
 }

@@ -4,10 +4,11 @@ import { JobCard } from '../../jobs/JobCard';
 import type { PageProps } from '../pageTypes';
 import { EmptyState, MiniBarChart, ScoreRing, SectionHeader, StatTile } from '../widgets';
 import { dashboardFigures } from './figures';
+import { ReviewPanel } from './ReviewPanel';
 import './dashboard.css';
 
 /** The home page: the user's progress at a glance, each summary a shortcut to its records. */
-export function DashboardPage({ jobs, resumes, analyses, interviews, go }: PageProps) {
+export function DashboardPage({ jobs, resumes, analyses, interviews, reviewPlan, go }: PageProps) {
   const figures = dashboardFigures({ jobs, resumes, analyses, interviews });
   const open = (page: Parameters<PageProps['go']>[0]) => () => void go(page);
 
@@ -34,6 +35,8 @@ export function DashboardPage({ jobs, resumes, analyses, interviews, go }: PageP
           <StatTile key={tile.label} label={tile.label} value={tile.value} suffix={tile.suffix} onPress={open(tile.target)} />
         ))}
       </div>
+
+      <ReviewPanel plan={reviewPlan} go={go} />
 
       <div className="dashboard-analytics">
         <div className="panel">

@@ -63,7 +63,7 @@ async function startSignedIn() {
   SessionStore.save({ access: tokenExpiringIn(3600), mobile: '13800000000' });
   render(<MainLayout />);
   await screen.findByTestId('page');
-  await waitFor(() => expect(calls.filter((c) => c.method === 'GET')).toHaveLength(6));
+  await waitFor(() => expect(calls.filter((c) => c.method === 'GET')).toHaveLength(7));
 }
 
 beforeEach(() => {
@@ -89,9 +89,9 @@ describe('start', () => {
     expect(calls).toHaveLength(0);
   });
 
-  it('a valid token loads the six lists and shows home', async () => {
+  it('a valid token loads the shared lists with the review plan and shows home', async () => {
     await startSignedIn();
-    expect(calls.map((c) => c.path).sort()).toEqual(['analyses/', 'interviews/', 'jobs/', 'notices/', 'questions/', 'resumes/']);
+    expect(calls.map((c) => c.path).sort()).toEqual(['analyses/', 'interviews/', 'jobs/', 'notices/', 'questions/', 'resumes/', 'review-plan/']);
     expect(screen.getByTestId('page')).toHaveTextContent('home');
     expect(title()).toBe('首页');
   });
@@ -145,7 +145,7 @@ describe('guarded navigation and forced end', () => {
     window.removeEventListener('qurel:interview-force-ended', ended);
     const finishAt = calls.findIndex((c) => c.method === 'POST');
     expect(calls[finishAt]).toEqual({ method: 'POST', path: 'interviews/7/finish/', body: {} });
-    expect(calls.slice(finishAt + 1).filter((c) => c.method === 'GET')).toHaveLength(6);
+    expect(calls.slice(finishAt + 1).filter((c) => c.method === 'GET')).toHaveLength(7);
     expect(ended).toHaveBeenCalledTimes(1);
     // The interview is over: the next switch asks nothing.
     fireEvent.click(sidebar('首页'));

@@ -152,6 +152,7 @@ export function MainLayout() {
     questions: lists.questions,
     interviews: lists.interviews,
     analyses: lists.analyses,
+    reviewPlan: lists.reviewPlan,
     reload,
     fail: showBanner,
     go,

@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { api, failureText, recordsListed, SessionStore, type ListName } from '../../service';
-import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, RecordId, ResumeRecord } from '../../../contract/records';
+import type { AnalysisRecord, InterviewRecord, JobRecord, NoticeRecord, QuestionRecord, RecordId, ResumeRecord, ReviewPlanItem } from '../../../contract/records';
 
 export interface SharedLists {
   jobs: JobRecord[];
@@ -9,14 +9,15 @@ export interface SharedLists {
   interviews: InterviewRecord[];
   analyses: AnalysisRecord[];
   notices: NoticeRecord[];
+  reviewPlan: ReviewPlanItem[];
 }
 
-export const EMPTY_LISTS: SharedLists = { jobs: [], resumes: [], questions: [], interviews: [], analyses: [], notices: [] };
+export const EMPTY_LISTS: SharedLists = { jobs: [], resumes: [], questions: [], interviews: [], analyses: [], notices: [], reviewPlan: [] };
 
 const asList = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
 /**
- * The six shared lists. Only the latest-started reload may apply its answers, so a slow earlier
+ * The shared lists. Only the latest-started reload may apply its answers, so a slow earlier
  * reload can never put older lists over newer ones; emptying also outdates running reloads.
  */
 export function useSharedLists(showBanner: (text: string) => void) {
@@ -32,13 +33,14 @@ export function useSharedLists(showBanner: (text: string) => void) {
     setLoading(true);
     showBanner('');
     try {
-      const [jobs, resumes, questions, interviews, analyses, notices] = await Promise.all([
+      const [jobs, resumes, questions, interviews, analyses, notices, reviewPlan] = await Promise.all([
         api('GET jobs/'),
         api('GET resumes/'),
         api('GET questions/'),
         api('GET interviews/'),
         api('GET analyses/'),
         api('GET notices/'),
+        api('GET review-plan/'),
       ]);
       if (mine !== generation.current) return;
       const answered = { jobs, resumes, questions, interviews, analyses, notices };
@@ -53,6 +55,7 @@ export function useSharedLists(showBanner: (text: string) => void) {
         interviews: asList(interviews),
         analyses: asList(analyses),
         notices: asList(notices),
+        reviewPlan: asList(reviewPlan),
       });
     } catch (failure) {
       if (mine === generation.current) showBanner(failureText(failure));

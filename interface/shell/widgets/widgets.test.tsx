@@ -109,6 +109,12 @@ describe('charts', () => {
     expect(screen.getByText('最近 1 次')).toBeInTheDocument();
   });
 
+  it('mini bars on a fixed scale: a score of 30 out of 100 is 30 percent, a value above the scale sets it', () => {
+    expect(barHeights([30, 60], 100)).toEqual([30, 60]);
+    expect(barHeights([3], 100)).toEqual([8]);
+    expect(barHeights([50, 200], 100)).toEqual([25, 100]);
+  });
+
   it('trend: one item lies at x = 0; no items give fourteen flat points', () => {
     expect(trendPoints([{ date: '2024-05-09', total: 10 }])).toEqual([{ x: 0, y: 14 }]);
     const flat = trendPoints([]);

@@ -1,13 +1,15 @@
 import { useReducer, useState } from 'react';
 import { Sparkles } from 'lucide-react';
-import { showMessage } from '../../platform';
+import { askConfirm, showMessage } from '../../platform';
 import { api, failureText } from '../../service';
+import type { ReviewPlanItem } from '../../../contract/records';
 import type { AnswerAnalysis, QuestionRecord } from '../../../contract/records/training';
 import { BulletList, DetailSection, EngineMark, Markdown, Modal } from '../../shell/widgets';
-import { IMPORTANCE_OPTIONS } from '../questions/questionKinds';
+import { FROM_INTERVIEW, IMPORTANCE_OPTIONS } from '../questions/questionKinds';
 import { readCachedAnalysis, writeCachedAnalysis } from './analysisCache';
 import { historyEntries, practiceAttempts, recordAttempt } from './history';
 import { PracticeHistory } from './PracticeHistory';
+import { ReviewPlanSection } from './ReviewPlanSection';
 import {
   analysisButtonLabel,
   canAnalyse,
@@ -21,6 +23,8 @@ import {
 interface PracticeDialogProps {
   /** The record as it was when its row was clicked. */
   question: QuestionRecord;
+  /** The question's item of the review plan, as the lists hold it now; none outside the plan. */
+  planItem?: ReviewPlanItem;
   onClose: () => void;
   reload: () => Promise<void>;
 }
@@ -35,9 +39,12 @@ function listOf(value: unknown): string[] {
   return Array.isArray(value) ? value.map((item) => String(item)) : [];
 }
 
-export function PracticeDialog({ question, onClose, reload }: PracticeDialogProps) {
+export const REMOVE_FROM_PLAN_TEXT = '确定将这道题移出复习计划吗？';
+
+export function PracticeDialog({ question, planItem, onClose, reload }: PracticeDialogProps) {
   const [state, dispatch] = useReducer(practiceReducer, question, (record) => openPractice(record, readCachedAnalysis(record.id)));
   const [favoriteBusy, setFavoriteBusy] = useState(false);
+  const [removingItem, setRemovingItem] = useState(false);
   const [attempts, setAttempts] = useState(() => practiceAttempts(question.id));
   const [historyFull, setHistoryFull] = useState(false);
   const params = { id: question.id };
@@ -68,6 +75,8 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
       const recorded = recordAttempt(question.id, state.answer, analysis);
       setAttempts(recorded.attempts);
       setHistoryFull(!cached || !recorded.saved);
+      // The service moved the question in the review plan by this score.
+      await reload();
     });
 
   const save = () =>
@@ -90,6 +99,19 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
     }
   }
 
+  async function removeFromPlan(item: ReviewPlanItem) {
+    if (!(await askConfirm(REMOVE_FROM_PLAN_TEXT))) return;
+    setRemovingItem(true);
+    try {
+      await api('DELETE review-plan/:id/', { params: { id: item.id } });
+      await reload();
+    } catch (error) {
+      await showMessage(failureText(error));
+    } finally {
+      setRemovingItem(false);
+    }
+  }
+
   async function changeImportance(importance: number) {
     dispatch({ type: 'importanceChosen', importance });
     try {
@@ -108,6 +130,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         <span className="practice-head-origin">
           <span className="practice-category">{question.category ?? ''}</span>
           <EngineMark engine={question.engine} />
+          {question.source === 'interview' ? <span className="question-tag">{FROM_INTERVIEW}</span> : null}
         </span>
         <div className="practice-head-actions">
           <select
@@ -126,6 +149,7 @@ export function PracticeDialog({ question, onClose, reload }: PracticeDialogProp
         </div>
       </div>
       <h3 className="practice-question">{question.content}</h3>
+      {planItem ? <ReviewPlanSection item={planItem} removing={removingItem} onRemove={() => void removeFromPlan(planItem)} /> : null}
 
       <DetailSection title="参考思路">
         {question.answer_guide ? <Markdown text={question.answer_guide} /> : <p className="muted">暂无参考思路</p>}

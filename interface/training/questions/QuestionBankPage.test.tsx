@@ -1,8 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { JobRecord, QuestionRecord } from '../../../contract/records';
+import type { JobRecord, QuestionRecord, ReviewPlanItem } from '../../../contract/records';
 import type { PageProps } from '../../shell/pageTypes';
+import { requestPractice } from '../../shell/reviewPlan/practiceRequest';
 import { QuestionBankPage } from './QuestionBankPage';
 
 afterEach(cleanup);
@@ -23,6 +24,7 @@ function props(overrides: Partial<PageProps> = {}): PageProps {
     questions: [],
     interviews: [],
     analyses: [],
+    reviewPlan: [],
     reload: vi.fn(async () => {}),
     fail: vi.fn(),
     go: vi.fn(async () => true),
@@ -57,6 +59,59 @@ describe('question bank page', { timeout: 30_000 }, () => {
   it('shows the row line with the favourite mark, importance and practice count', () => {
     render(<QuestionBankPage {...props({ questions: questions(1, { is_favorite: true, importance: 3, practice_count: 4 }) })} />);
     expect(screen.getByText('★ 已收藏 · 非常重要 · 已练习 4 次')).toBeInTheDocument();
+  });
+
+  describe('with a review plan', () => {
+    const DAY = 24 * 3600 * 1000;
+    const planItem = (question: number, dueIn: number, fields: Partial<ReviewPlanItem> = {}): ReviewPlanItem => ({
+      id: question * 10,
+      question,
+      question_content: `题目${question}`,
+      job: 2,
+      job_title: '后端工程师',
+      reason: '中等：没有讲到结果',
+      step: 1,
+      due_at: new Date(Date.now() + dueIn).toISOString(),
+      good_in_a_row: 1,
+      scores: [{ score: 30, at: '2026-05-12T09:00:00Z', source: 'interview' }, { score: 70, at: '2026-05-13T09:00:00Z', source: 'practice' }],
+      create_datetime: '2026-05-12T09:00:00Z',
+      ...fields,
+    });
+    const bank = [...questions(3), { id: 4, job: 1, content: '题目4', source: 'interview' as const }];
+
+    it('filters 待复习 to the due questions and marks them and the interview’s question in their rows', async () => {
+      const user = userEvent.setup();
+      render(<QuestionBankPage {...props({ questions: bank, reviewPlan: [planItem(2, -DAY), planItem(4, -1), planItem(3, DAY)] })} />);
+      expect(screen.getAllByText('待复习', { selector: '.question-tag' })).toHaveLength(2);
+      expect(screen.getByText('来自模拟面试')).toBeInTheDocument();
+      await user.selectOptions(screen.getByRole('combobox', { name: '题目筛选' }), 'review');
+      expect(screen.getByText('共 2 道')).toBeInTheDocument();
+      expect(screen.getAllByRole('listitem').map((row) => within(row).getByRole('button').querySelector('strong')?.textContent)).toEqual(['题目2', '题目4']);
+    });
+
+    it('opens the practice asked for from elsewhere, with its job selected and its place in the plan', () => {
+      const asked = { id: 7, job: 2, content: '讲讲你做过的缓存设计', category: 'frequent' };
+      requestPractice(7);
+      render(<QuestionBankPage {...props({ questions: [...bank, asked], reviewPlan: [planItem(7, 2 * DAY)] })} />);
+      const dialog = screen.getByRole('dialog');
+      expect(within(dialog).getByRole('heading', { name: '讲讲你做过的缓存设计' })).toBeInTheDocument();
+      expect(screen.getByRole('combobox', { name: '所属岗位' })).toHaveValue('2');
+      expect(within(dialog).getByText('第 2 / 5 轮 · 间隔 3 天')).toBeInTheDocument();
+      expect(within(dialog).getByText('1 次，再答好 1 次移出计划')).toBeInTheDocument();
+      expect(within(dialog).getByText('薄弱原因：中等：没有讲到结果')).toBeInTheDocument();
+      expect(within(dialog).getByText('得分趋势')).toBeInTheDocument();
+      expect(within(dialog).getByText('最近 2 次')).toBeInTheDocument();
+      expect(within(dialog).getByRole('button', { name: '移出复习计划' })).toBeEnabled();
+    });
+
+    it('opens nothing for a request of a question it does not hold, and no practice without a request', () => {
+      requestPractice(404);
+      const { unmount } = render(<QuestionBankPage {...props({ questions: bank })} />);
+      expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+      unmount();
+      render(<QuestionBankPage {...props({ questions: [...bank, { id: 404, job: 1, content: '晚到的题' }] })} />);
+      expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    });
   });
 
   it('falls back to the last page when a reload shrinks the list', async () => {

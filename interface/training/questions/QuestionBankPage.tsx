@@ -6,9 +6,11 @@ import type { PageProps } from '../../shell/pageTypes';
 import { EmptyState, EngineMark, Pager, SectionHeader } from '../../shell/widgets';
 import { useJobSelection } from '../jobSelection';
 import { JobSelect } from '../JobSelect';
+import { dueQuestionIds, planItemOf } from '../../shell/reviewPlan/plan';
+import { takePracticeRequest } from '../../shell/reviewPlan/practiceRequest';
 import { PracticeDialog } from '../practice/PracticeDialog';
 import { NewQuestionDialog } from './NewQuestionDialog';
-import { importanceLabel, importanceOf, QUESTION_CATEGORIES } from './questionKinds';
+import { FROM_INTERVIEW, importanceLabel, importanceOf, QUESTION_CATEGORIES } from './questionKinds';
 import { buildVisibleList, LIST_FILTERS, PAGE_SIZE, SORT_ORDERS, type ListFilter, type SortOrder } from './visibleList';
 import '../training.css';
 
@@ -19,7 +21,7 @@ function rowDetail(question: QuestionRecord): string {
   return `${favourite}${importanceLabel(importanceOf(question))} · 已练习 ${question.practice_count ?? 0} 次`;
 }
 
-export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
+export function QuestionBankPage({ jobs, questions, reviewPlan, reload, fail }: PageProps) {
   const [selection, setSelection] = useJobSelection(jobs);
   const [category, setCategory] = useState<QuestionCategory>('predicted');
   const [count, setCount] = useState(8);
@@ -32,7 +34,8 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
   const [practising, setPractising] = useState<{ question: QuestionRecord; opening: number } | null>(null);
   const openings = useRef(0);
 
-  const visible = buildVisibleList(questions, selection, filter, sort, page);
+  const due = dueQuestionIds(reviewPlan, Date.now());
+  const visible = buildVisibleList(questions, selection, filter, sort, page, due);
   // A reload that shrinks the list moves the page back to the last one that has rows.
   useEffect(() => {
     if (visible.page !== page) setPage(visible.page);
@@ -46,6 +49,17 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
     openings.current += 1;
     setPractising({ question, opening: openings.current });
   }
+
+  // A review started elsewhere opens its question here, with the question's job selected behind it. The
+  // request is taken once, so a later reload of the lists opens nothing.
+  useEffect(() => {
+    const asked = takePracticeRequest();
+    const question = asked === null ? undefined : questions.find((item) => String(item.id) === String(asked));
+    if (!question) return;
+    if (jobs.some((job) => String(job.id) === String(question.job ?? ''))) setSelection(String(question.job));
+    openings.current += 1;
+    setPractising({ question, opening: openings.current });
+  }, [questions, jobs, setSelection]);
 
   function closePractice(opening: number) {
     setPractising((current) => (current?.opening === opening ? null : current));
@@ -125,6 +139,8 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
                   <span className="question-meta-line">
                     <span className="muted question-meta">{rowDetail(question)}</span>
                     <EngineMark engine={question.engine} passive />
+                    {question.source === 'interview' ? <span className="question-tag">{FROM_INTERVIEW}</span> : null}
+                    {due.has(String(question.id)) ? <span className="question-tag question-tag-due">待复习</span> : null}
                   </span>
                 </span>
               </button>
@@ -139,6 +155,7 @@ export function QuestionBankPage({ jobs, questions, reload, fail }: PageProps) {
         <PracticeDialog
           key={practising.opening}
           question={practising.question}
+          planItem={planItemOf(reviewPlan, practising.question.id)}
           onClose={() => closePractice(practising.opening)}
           reload={reload}
         />

@@ -24,3 +24,6 @@ export function importanceLabel(importance: number): string {
   if (importance === 2) return '重要';
   return '普通';
 }
+
+/** The mark of a question an interview asked and the bank took in. */
+export const FROM_INTERVIEW = '来自模拟面试';

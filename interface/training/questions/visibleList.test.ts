@@ -32,6 +32,13 @@ describe('job and list filters', () => {
   it('counts the filtered total', () => {
     expect(buildVisibleList(questions, '', '1', 'new', 1).total).toBe(2);
   });
+
+  it('待复习 keeps the due questions within the job filter, matched by text form', () => {
+    const due = new Set(['1', '3', '4']);
+    expect(ids(buildVisibleList(questions, '', 'review', 'new', 1, due))).toEqual([1, 3, 4]);
+    expect(ids(buildVisibleList(questions, '1', 'review', 'new', 1, due))).toEqual([1]);
+    expect(ids(buildVisibleList(questions, '', 'review', 'new', 1))).toEqual([]);
+  });
 });
 
 describe('stable sorts', () => {

@@ -3,12 +3,13 @@ import { importanceOf } from './questionKinds';
 
 export const PAGE_SIZE = 8;
 
-export type ListFilter = 'all' | 'favorite' | '3' | '2' | '1';
+export type ListFilter = 'all' | 'favorite' | 'review' | '3' | '2' | '1';
 export type SortOrder = 'new' | 'old' | 'importance';
 
 export const LIST_FILTERS: ReadonlyArray<{ value: ListFilter; label: string }> = [
   { value: 'all', label: '全部题目' },
   { value: 'favorite', label: '我的收藏' },
+  { value: 'review', label: '待复习' },
   { value: '3', label: '非常重要' },
   { value: '2', label: '重要' },
   { value: '1', label: '普通' },
@@ -33,9 +34,10 @@ export interface VisibleList {
   rows: VisibleRow[];
 }
 
-function keptByFilter(question: QuestionRecord, filter: ListFilter): boolean {
+function keptByFilter(question: QuestionRecord, filter: ListFilter, due: ReadonlySet<string>): boolean {
   if (filter === 'all') return true;
   if (filter === 'favorite') return Boolean(question.is_favorite);
+  if (filter === 'review') return due.has(String(question.id));
   return importanceOf(question) === Number(filter);
 }
 
@@ -68,17 +70,21 @@ export function pageCount(total: number, pageSize: number = PAGE_SIZE): number {
   return Math.max(1, Math.ceil(total / pageSize));
 }
 
-/** Filters by job and list filter, sorts stably and cuts out the page, held within range. */
+/**
+ * Filters by job and list filter, sorts stably and cuts out the page, held within range. `due` holds the
+ * questions (by identifier text) whose review is due, for the filter "待复习".
+ */
 export function buildVisibleList(
   questions: readonly QuestionRecord[],
   selectedJob: string,
   filter: ListFilter,
   sort: SortOrder,
   page: number,
+  due: ReadonlySet<string> = new Set(),
 ): VisibleList {
   const filtered = questions
     .filter((question) => selectedJob === '' || (question.job !== undefined && question.job !== null && String(question.job) === selectedJob))
-    .filter((question) => keptByFilter(question, filter));
+    .filter((question) => keptByFilter(question, filter, due));
   // Array.prototype.sort is stable: equal keys keep the service's order.
   const sorted = [...filtered].sort(COMPARATORS[sort]);
   const shownPage = Math.min(Math.max(1, Math.floor(page)), pageCount(sorted.length));

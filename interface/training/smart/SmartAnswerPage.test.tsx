@@ -13,7 +13,7 @@ const jobs: JobRecord[] = [
 ];
 
 function props(overrides: Partial<PageProps> = {}): PageProps {
-  return { jobs, resumes: [], questions: [], interviews: [], analyses: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true), ...overrides };
+  return { jobs, resumes: [], questions: [], interviews: [], analyses: [], reviewPlan: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true), ...overrides };
 }
 
 // Typed input in jsdom is slow on a busy machine; the cases check behaviour, not speed.

@@ -9,6 +9,7 @@ import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
 import { noRecognizer } from '../speech/recognize.ts';
 import { checkTake, readWav } from '../speech/wav.ts';
 import type { InterviewState } from '../store/interviews.ts';
+import { planInterview } from './reviewPlan.ts';
 
 const INTERVIEW_TYPES = new Set(['voice', 'video', 'text']);
 const MAX_DAY_SECONDS = 24 * 3600;
@@ -177,6 +178,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
       ask: (ai) => ai.reviewInterview(job, transcript, call),
       keep: async ({ score, review }, tx) => {
         const completed = await tx.interviews.complete(user.id, id, { transcript, duration_seconds: duration ?? elapsed, score, review, engine: call.engine });
+        if (completed) await planInterview(tx, user.id, job ? Number(job.id) : null, review.answer_reviews);
         const record = (await tx.interviews.get(user.id, id)) ?? missing;
         // Finished by another request while the review was written: that review stands, and this one is not charged.
         return completed ? record : uncharged(record);

@@ -81,7 +81,12 @@ export const jobRoutes: RouteGroup = async (app, { ctx }) => {
 
   signedIn('DELETE jobs/:id/', async (request, user) => {
     const id = pathId(request.params.id);
-    return id !== null && (await jobs.remove(user.id, id)) ? null : missing;
+    // The questions of a job leave the plan with it.
+    const removed = id !== null && (await ctx.stores.together(async (tx) => {
+      await tx.reviewPlan.removeForJob(user.id, id);
+      return tx.jobs.remove(user.id, id);
+    }));
+    return removed ? null : missing;
   });
 
   signedIn('POST jobs/recognize-jd/', async (request, user, reply) => {

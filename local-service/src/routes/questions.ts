@@ -4,6 +4,7 @@ import type { RouteGroup } from '../context.ts';
 import { bodyOf, endpoints, type SignedInHandler } from '../http/endpoints.ts';
 import { pathId, type BodyReader } from '../http/reader.ts';
 import { fail, isFailure, notFound } from '../http/result.ts';
+import { planPractice } from './reviewPlan.ts';
 
 const CATEGORIES = new Set<string>(['predicted', 'frequent', 'professional']);
 const missing = notFound('题目');
@@ -94,7 +95,10 @@ export const questionRoutes: RouteGroup = async (app, { ctx }) => {
     return ctx.metered(user.id, call, {
       source: 'smart_answer',
       ask: async (ai) => ai.analyzeAnswer(question, answer, await jobOf(user.id, question), call),
-      keep: async (analysis) => ({ ...analysis, engine: call.engine }),
+      keep: async (analysis, tx) => {
+        await planPractice(tx, user.id, Number(question.id), analysis);
+        return { ...analysis, engine: call.engine };
+      },
       usage: (analysis) => [`${question.content}\n${answer}`, JSON.stringify(analysis)],
     });
   });

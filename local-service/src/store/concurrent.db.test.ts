@@ -40,6 +40,16 @@ describe(`${TEST_STORE} stores under writes at the same moment`, () => {
       limits: { perMobileDaily: 0, perAddressDaily: 0 },
     });
 
+  it('keeps both of two answers scored at once in one review item', async () => {
+    const userId = await newUser('13600000009');
+    const [question] = await stores.questions.createMany(userId, [{ job: null, category: 'predicted', importance: 1, content: '讲讲你的项目', answer_guide: '' }]);
+    const poor = { score: 20, reason: '没有内容', source: 'practice' as const };
+    await Promise.all([stores.reviewPlan.recordScore(userId, Number(question.id), poor), stores.reviewPlan.recordScore(userId, Number(question.id), poor)]);
+    const items = await stores.reviewPlan.list(userId);
+    expect(items).toHaveLength(1);
+    expect(items[0].scores.map((entry) => entry.score)).toEqual([20, 20]);
+  });
+
   it('creates one account for a number signing in twice at once', async () => {
     const [first, second] = await Promise.all([stores.users.findOrCreate('13600000001'), stores.users.findOrCreate('13600000001')]);
     expect(first.user.id).toBe(second.user.id);

@@ -10,7 +10,7 @@ import { firstSchemaScript, migrate } from './migrations.ts';
 import { numberedPlaceholders } from './postgres.ts';
 import { TRANSACTION_ENDED, type Database } from './sql.ts';
 
-const VERSIONS = [{ version: 1 }, { version: 2 }, { version: 3 }, { version: 4 }];
+const VERSIONS = [{ version: 1 }, { version: 2 }, { version: 3 }, { version: 4 }, { version: 5 }];
 
 const open = async (dir: string) => openDatabase({ databaseUrl: await testDatabaseUrl(dir), dataDir: dir }, silentLog);
 

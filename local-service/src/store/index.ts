@@ -8,6 +8,7 @@ import { paymentsStore } from './payments.ts';
 import { questionsStore } from './questions.ts';
 import { quotaStore } from './quota.ts';
 import { resumesStore } from './resumes.ts';
+import { reviewPlanStore } from './reviewPlan.ts';
 import { smsStore } from './sms.ts';
 import type { Sql } from './sql.ts';
 import { usageStore } from './usage.ts';
@@ -27,6 +28,7 @@ export interface Stores {
   payments: ReturnType<typeof paymentsStore>;
   feedbacks: ReturnType<typeof feedbacksStore>;
   usage: ReturnType<typeof usageStore>;
+  reviewPlan: ReturnType<typeof reviewPlanStore>;
   /**
    * Runs writes that belong together as one transaction: all of them are stored or none is. The work
    * writes through the stores it is handed; inside a transaction this joins it.
@@ -49,6 +51,7 @@ export function createStores(sql: Sql): Stores {
     payments: paymentsStore(sql),
     feedbacks: feedbacksStore(sql),
     usage: usageStore(sql),
+    reviewPlan: reviewPlanStore(sql),
     together: (work) => sql.together((tx) => work(createStores(tx))),
   };
 }

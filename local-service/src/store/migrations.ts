@@ -200,6 +200,33 @@ ALTER TABLE questions ADD COLUMN engine TEXT;
 ALTER TABLE interviews ADD COLUMN engine TEXT;
 `;
 
+/**
+ * The review plan: one item per poorly answered question, with every scored answer since. A question an
+ * interview asked and the bank took in is marked by its source.
+ */
+const reviewPlan = ({ SERIAL, BIG }: ColumnTypes) => `
+ALTER TABLE questions ADD COLUMN source TEXT;
+CREATE TABLE review_items (
+  id ${SERIAL},
+  user_id ${BIG} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  question_id ${BIG} NOT NULL UNIQUE REFERENCES questions(id) ON DELETE CASCADE,
+  step INTEGER NOT NULL DEFAULT 0,
+  good_in_a_row INTEGER NOT NULL DEFAULT 0,
+  reason TEXT NOT NULL DEFAULT '',
+  due_at ${BIG} NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX review_items_user ON review_items(user_id, due_at);
+CREATE TABLE review_scores (
+  id ${SERIAL},
+  item_id ${BIG} NOT NULL REFERENCES review_items(id) ON DELETE CASCADE,
+  score INTEGER NOT NULL,
+  source TEXT NOT NULL,
+  scored_at ${BIG} NOT NULL
+);
+CREATE INDEX review_scores_item ON review_scores(item_id, id);
+`;
+
 /** The first schema alone, as a file made before versions were kept holds it. */
 export const firstSchemaScript = (dialect: Database['dialect']): string => firstSchema(COLUMN_TYPES[dialect]);
 
@@ -209,6 +236,7 @@ const MIGRATIONS: { version: number; script: (types: ColumnTypes) => string }[] 
   { version: 2, script: interviewTurns },
   { version: 3, script: smsSendCounts },
   { version: 4, script: resultEngines },
+  { version: 5, script: reviewPlan },
 ];
 
 /** An arbitrary key of the lock that keeps two instances starting at once from migrating together. */

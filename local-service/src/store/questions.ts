@@ -1,5 +1,5 @@
 import type { AiEngine } from '../../../contract/records/common.ts';
-import type { QuestionRecord } from '../../../contract/records/training.ts';
+import type { QuestionRecord, QuestionSource } from '../../../contract/records/training.ts';
 import { now } from './database.ts';
 import type { Sql } from './sql.ts';
 
@@ -15,6 +15,7 @@ interface QuestionRow {
   user_answer: string;
   created_at: string;
   engine: AiEngine | null;
+  source: QuestionSource | null;
 }
 
 export interface NewQuestion {
@@ -25,6 +26,8 @@ export interface NewQuestion {
   answer_guide: string;
   /** The engine that wrote the question; none for one the user wrote. */
   engine?: AiEngine;
+  /** Set for a question an interview asked. */
+  source?: QuestionSource;
 }
 
 const toRecord = (row: QuestionRow): QuestionRecord => ({
@@ -39,6 +42,7 @@ const toRecord = (row: QuestionRow): QuestionRecord => ({
   user_answer: row.user_answer,
   create_datetime: row.created_at,
   ...(row.engine ? { engine: row.engine } : {}),
+  ...(row.source ? { source: row.source } : {}),
 });
 
 export function questionsStore(sql: Sql) {
@@ -54,15 +58,35 @@ export function questionsStore(sql: Sql) {
       const rows = await sql.all<{ content: string }>('SELECT content FROM questions WHERE user_id = ? AND job_id = ?', [userId, jobId]);
       return new Set(rows.map((found) => found.content));
     },
+    /** The oldest question of the job (or among the general ones, for none) whose text is exactly this. */
+    async findByContent(userId: number, jobId: number | null, content: string): Promise<QuestionRecord | null> {
+      const found = await sql.get<QuestionRow>(
+        jobId === null
+          ? 'SELECT * FROM questions WHERE user_id = ? AND job_id IS NULL AND content = ? ORDER BY id LIMIT 1'
+          : 'SELECT * FROM questions WHERE user_id = ? AND job_id = ? AND content = ? ORDER BY id LIMIT 1',
+        jobId === null ? [userId, content] : [userId, jobId, content],
+      );
+      return found ? toRecord(found) : null;
+    },
     createMany(userId: number, questions: NewQuestion[]): Promise<QuestionRecord[]> {
       const stamp = now();
       return sql.together(async (tx) => {
         const created: QuestionRecord[] = [];
         for (const question of questions) {
           const inserted = await tx.get<QuestionRow>(
-            `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, engine, created_at)
-             VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
-            [userId, question.job, question.category, question.importance, question.content, question.answer_guide, question.engine ?? null, stamp],
+            `INSERT INTO questions (user_id, job_id, category, importance, content, answer_guide, engine, source, created_at)
+             VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING *`,
+            [
+              userId,
+              question.job,
+              question.category,
+              question.importance,
+              question.content,
+              question.answer_guide,
+              question.engine ?? null,
+              question.source ?? null,
+              stamp,
+            ],
           );
           created.push(toRecord(inserted!));
         }
