@@ -134,6 +134,13 @@ test('the review plays a spoken answer back and from a mark on its timeline; del
   const markdown = readFileSync(await download.path(), 'utf8');
   expect(markdown).toContain(`## 回答时间轴\n\n- 第 1 次回答（语速 `);
   expect(markdown).toContain(`：${texts.join('；')}\n- 填充词的时间为估算`);
+  // So does the page printed to PDF.
+  const printed = page.locator('.review-print section').filter({ has: page.getByRole('heading', { name: '回答时间轴', includeHidden: true }) });
+  await expect(printed.locator('li').first()).toHaveText(new RegExp(`^第 1 次回答（语速 \\d+ 字/分，\\d+ 分）：${texts.join('；')}$`), { useInnerText: false });
+  await page.emulateMedia({ media: 'print' });
+  await printed.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: 'test-results/screens/replay-print.png' });
+  await page.emulateMedia({ media: 'screen' });
 
   // Deleting the interview removes its audio from this machine.
   await review.getByRole('button', { name: '删除' }).click();
