@@ -138,6 +138,7 @@ scripts/bench-window.sh scripts/bench-interview-turns.mts
 echo "==> voice take"
 npx tsx scripts/bench-wav.mts
 npx tsx scripts/bench-delivery.mts
+npx tsx scripts/bench-replay.mts
 
 echo "==> resume PDF reading"
 npx tsx scripts/bench-pdf.mts

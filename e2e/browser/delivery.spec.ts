@@ -1,11 +1,11 @@
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { transcriptionReply } from '../../testing/modelServer.ts';
 import { expect } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
 import { fakeMediaLaunch, withPrivateService } from './privateService';
+import { spokenWithGap } from './spokenTake';
 
 // Chromium's fake microphone plays two sentences spoken by espeak-ng with a silence of known length
 // between them, over and over; the recogniser on loopback answers their text, filler words included.
@@ -13,60 +13,8 @@ const FIRST = '嗯，我在上一家公司负责前端性能优化';
 const SECOND = '那个，后来把首屏时间降到了一点二秒';
 const RECOGNISED = `${FIRST}。${SECOND}。`;
 const GAP_SECONDS = 2;
-/** The capture's own rate: Chromium plays a fake capture file of another rate a little too fast. */
-const CAPTURE_RATE = 48000;
 const speechDir = fileURLToPath(new URL('../../test-results/delivery', import.meta.url));
-mkdirSync(speechDir, { recursive: true });
-const spokenAnswer = join(speechDir, 'answer.wav');
-writeFileSync(spokenAnswer, spokenWithGap());
-
-/** 16-bit mono samples of a WAV file espeak-ng wrote, with the sound's own start and end. */
-function spoken(sentence: string): { rate: number; samples: Int16Array } {
-  const file = join(speechDir, `${sentence.length}.wav`);
-  execFileSync('espeak-ng', ['-v', 'cmn', '-s', '175', '-w', file, sentence]);
-  const bytes = readFileSync(file);
-  const all = new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length - ((bytes.length - 44) % 2)));
-  const loud = (value: number) => Math.abs(value) > 300;
-  const first = all.findIndex(loud);
-  const last = all.length - 1 - [...all].reverse().findIndex(loud);
-  return { rate: bytes.readUInt32LE(24), samples: all.slice(first, last + 1) };
-}
-
-function atCaptureRate({ rate, samples }: { rate: number; samples: Int16Array }): Int16Array {
-  const out = new Int16Array(Math.floor((samples.length * CAPTURE_RATE) / rate));
-  for (let k = 0; k < out.length; k += 1) {
-    const p = (k * rate) / CAPTURE_RATE;
-    const i = Math.floor(p);
-    const b = samples[Math.min(i + 1, samples.length - 1)];
-    out[k] = Math.round(samples[i] + (b - samples[i]) * (p - i));
-  }
-  return out;
-}
-
-/** First sentence, the gap, second sentence, a short breath before the file starts again. */
-function spokenWithGap(): Buffer {
-  const one = atCaptureRate(spoken(FIRST));
-  const two = atCaptureRate(spoken(SECOND));
-  const silence = (seconds: number) => new Int16Array(Math.round(seconds * CAPTURE_RATE));
-  const parts = [one, silence(GAP_SECONDS), two, silence(0.3)];
-  const length = parts.reduce((sum, part) => sum + part.length, 0);
-  const wav = Buffer.alloc(44 + 2 * length);
-  wav.write('RIFF', 0, 'latin1');
-  wav.writeUInt32LE(36 + 2 * length, 4);
-  wav.write('WAVEfmt ', 8, 'latin1');
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(CAPTURE_RATE, 24);
-  wav.writeUInt32LE(CAPTURE_RATE * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36, 'latin1');
-  wav.writeUInt32LE(2 * length, 40);
-  let offset = 44;
-  for (const part of parts) for (const value of part) offset = wav.writeInt16LE(value, offset);
-  return wav;
-}
+const spokenAnswer = spokenWithGap(speechDir, FIRST, SECOND, GAP_SECONDS);
 
 /** This file's own local service, with the recogniser configured; the page is served by it too. */
 const test = withPrivateService((recogniser) => {

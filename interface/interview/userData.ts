@@ -1,7 +1,11 @@
-// The answer figures stay across sign-outs, since they are kept per user; they go with the account.
+// The answer figures and audio stay across sign-outs, since they are kept per user; they go with the account.
 import { onUserDataCleared } from '../service';
 import { forgetUser } from './delivery/store';
+import { forgetUserAudio } from './replay/audioStore';
 
 onUserDataCleared((leaving) => {
-  if (leaving === 'account-deleted') forgetUser();
+  if (leaving !== 'account-deleted') return;
+  forgetUser();
+  // Runs while the user is still signed in: the owner is read before the first await.
+  void forgetUserAudio().catch(() => undefined);
 });

@@ -286,6 +286,8 @@ export class Session {
   alertText = () => this.call<string>('GET', '/alert/text');
   acceptAlert = () => this.call('POST', '/alert/accept', {});
   dismissAlert = () => this.call('POST', '/alert/dismiss', {});
+  /** The window's page as a PNG. */
+  screenshot = async () => Buffer.from(await this.call<string>('GET', '/screenshot'), 'base64');
 
   /** The first element matching a CSS selector, as WebDriver's element id. */
   async element(css: string): Promise<string> {

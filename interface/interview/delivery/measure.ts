@@ -11,6 +11,11 @@ export interface TakeDelivery {
   fillers: number;
   fillerWords: Record<string, number>;
   quiet: boolean;
+  /** Names the take's audio where this machine keeps it. */
+  id?: string;
+  /** The voiced parts as [start, end) ms: where in the take the answer was spoken. */
+  segments?: Array<[number, number]>;
+  durationMs?: number;
 }
 
 export type PaceBand = '偏慢' | '适中' | '偏快';
@@ -45,6 +50,8 @@ export function takeDelivery(voice: VoiceActivity, text: string): TakeDelivery {
     fillerWords: fillers.words,
     // Words were recognised but no voice stood out of the room: it was too quiet to be measured.
     quiet: voice.quiet || (units > 0 && voice.speakingMs === 0),
+    segments: voice.segments.map(([start, end]) => [Math.round(start), Math.round(end)]),
+    durationMs: voice.durationMs,
   };
 }
 

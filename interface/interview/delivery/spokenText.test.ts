@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { countFillers, spokenUnits } from './spokenText';
+import { countFillers, findFillers, spokenUnits } from './spokenText';
 
 describe('filler words', () => {
   it.each([
@@ -25,6 +25,16 @@ describe('filler words', () => {
     ['', 0, {}],
   ])('%s → %i', (text, count, words) => {
     expect(countFillers(text)).toEqual({ count, words });
+  });
+});
+
+describe('where the filler words stand', () => {
+  it.each([
+    ['嗯，那个，然后然后就是上线了', ['嗯@0', '那个@2', '然后@5', '然后@7']],
+    ['我们呃先压测。那个项目，嗯嗯', ['呃@2', '嗯@12', '嗯@13']],
+    ['先压测，然后上线。', []],
+  ])('%s', (text, spans) => {
+    expect(findFillers(text).map(({ word, at }) => `${word}@${at}`)).toEqual(spans);
   });
 });
 

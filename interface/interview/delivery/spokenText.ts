@@ -58,31 +58,43 @@ function occurrences(text: string, word: string): number[] {
 
 const onlySeparators = (text: string) => [...text].every((char) => SEPARATOR.test(char));
 
-export function countFillers(text: string): FillerCount {
-  const words: Record<string, number> = {};
-  const add = (word: string, times = 1) => {
-    if (times > 0) words[word] = (words[word] ?? 0) + times;
-  };
+/** One filler word where it stands in the text. */
+export interface FillerSpan {
+  word: string;
+  /** Index of its first character in the text. */
+  at: number;
+}
+
+/** The filler words of a text with their positions: interjections in text order, then each connective. */
+export function findFillers(text: string): FillerSpan[] {
+  const found: FillerSpan[] = [];
   const parts = clauses(text);
   for (const clause of parts) {
-    const chars = [...clause.text];
-    if (INTERJECTIONS.test(clause.text)) chars.forEach((char) => add(char));
-    else chars.filter((char) => ALWAYS_FILLER.has(char)).forEach((char) => add(char));
+    const whole = INTERJECTIONS.test(clause.text);
+    for (let index = 0; index < clause.text.length; index += 1) {
+      const char = clause.text[index];
+      if (whole || ALWAYS_FILLER.has(char)) found.push({ word: char, at: clause.start + index });
+    }
   }
   for (const word of LINKING) {
     const alone = new Set(parts.filter((clause) => clause.text === word).map((clause) => clause.start));
     const positions = occurrences(text, word);
-    const counted = positions.filter((at, index) => {
-      if (alone.has(at)) return true;
+    positions.forEach((at, index) => {
       const before = positions[index - 1];
       const after = positions[index + 1];
       // Back to back: nothing but punctuation or spaces between two of the same word.
-      return (
+      const counted =
+        alone.has(at) ||
         (before !== undefined && onlySeparators(text.slice(before + word.length, at))) ||
-        (after !== undefined && onlySeparators(text.slice(at + word.length, after)))
-      );
+        (after !== undefined && onlySeparators(text.slice(at + word.length, after)));
+      if (counted) found.push({ word, at });
     });
-    add(word, counted.length);
   }
+  return found;
+}
+
+export function countFillers(text: string): FillerCount {
+  const words: Record<string, number> = {};
+  for (const { word } of findFillers(text)) words[word] = (words[word] ?? 0) + 1;
   return { count: Object.values(words).reduce((sum, times) => sum + times, 0), words };
 }

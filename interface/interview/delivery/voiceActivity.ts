@@ -30,6 +30,10 @@ export interface VoiceActivity {
   /** Level of the loud voiced frames (90th percentile, dBFS); -Infinity without voice. */
   voiceLevelDb: number;
   quiet: boolean;
+  /** The voiced parts as [start, end) in ms from the take's start: where the answer was spoken. */
+  segments: Array<[number, number]>;
+  /** Length of the whole take. */
+  durationMs: number;
 }
 
 const SILENT_DB = -100;
@@ -127,5 +131,12 @@ export function voiceActivity(samples: Float32Array): VoiceActivity {
   });
   const voicedLevels = Float64Array.from(parts.flatMap(([start, end]) => Array.from(levels.subarray(start, end)).filter((_, index) => voiced[start + index] === 1)));
   const voiceLevelDb = voicedLevels.length === 0 ? -Infinity : percentile(voicedLevels, 0.9);
-  return { speakingMs: speakingFrames * FRAME_MS, pausesMs, voiceLevelDb, quiet: parts.length > 0 && voiceLevelDb < QUIET_DB };
+  return {
+    speakingMs: speakingFrames * FRAME_MS,
+    pausesMs,
+    voiceLevelDb,
+    quiet: parts.length > 0 && voiceLevelDb < QUIET_DB,
+    segments: parts.map(([start, end]) => [start * FRAME_MS, end * FRAME_MS]),
+    durationMs: Math.round((samples.length / SAMPLE_RATE) * 1000),
+  };
 }

@@ -1,10 +1,11 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { ChevronDown, Trash2 } from 'lucide-react';
 import { askConfirm } from '../../platform';
 import { api, failureText } from '../../service';
 import type { InterviewRecord } from '../../../contract/records/interviews';
 import { BulletList, DetailSection, EngineMark, Markdown, Modal, RadarChart, ScoreRing, StatTile } from '../../shell/widgets';
 import { DeliverySection, forgetInterview } from '../delivery';
+import { forgetInterviewAudio, ReplaySection } from '../replay';
 import { useReviewExport } from './export/useReviewExport';
 import { AnswerReviews } from './AnswerReviews';
 import { reviewFacts } from './records';
@@ -18,7 +19,7 @@ export interface ReviewDialogProps {
 
 export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProps) {
   const [deleting, setDeleting] = useState(false);
-  const facts = reviewFacts(record);
+  const facts = useMemo(() => reviewFacts(record), [record]);
   const exporting = useReviewExport(record);
 
   const remove = async () => {
@@ -32,6 +33,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
       return;
     }
     forgetInterview(record.id);
+    void forgetInterviewAudio(record.id).catch(() => undefined);
     onClose();
     await reload();
   };
@@ -92,6 +94,7 @@ export function ReviewDialog({ record, reload, fail, onClose }: ReviewDialogProp
       </div>
       <AnswerReviews items={facts.answerReviews} />
       <DeliverySection record={record} />
+      <ReplaySection record={record} reviews={facts.answerReviews} />
       <details className="records-transcript">
         <summary>
           查看面试文字内容

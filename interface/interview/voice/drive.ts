@@ -4,7 +4,8 @@ import { runDeviceCheck, type CheckMode } from './deviceCheck';
 import type { MediaPlatform } from './mediaDevices';
 import { VoiceTake } from './take';
 import { transcribeTake } from './transcribe';
-import { storeTake, takeDelivery, voiceActivity } from '../delivery';
+import { takeDelivery, voiceActivity } from '../delivery';
+import { keepTake } from '../replay/keepTake';
 import { base64OfBytes, resample, wavOfSamples } from './wav';
 
 export const EMPTY_TAKE_TEXT = '录音内容为空，请按住按钮说话后再松开';
@@ -108,7 +109,7 @@ export class TalkDriver {
         const text = await transcribe(String(active.id), base64OfBytes(wavOfSamples(samples)), signal);
         const state = controller.snapshot();
         if (this.disposed || signal.aborted || state.active !== active) return;
-        if (text.trim() !== '') storeTake(active.id, takeDelivery(voice, text));
+        if (text.trim() !== '') keepTake(active.id, takeDelivery(voice, text), samples);
         if (takeResult(state.showText) === 'confirm') controller.setAnswerText(text);
         else await controller.answer(text, { trim: false });
       } catch (error) {

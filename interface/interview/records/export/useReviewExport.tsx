@@ -4,6 +4,7 @@ import { saveMarkdownFile, savePdfFile, type SavedTo } from '../../../platform';
 import type { InterviewRecord } from '../../../../contract/records/interviews';
 import { DeliverySection, measuredAnswers, useTakes } from '../../delivery';
 import { summarise } from '../../delivery/answers';
+import { replayAnswers, TIMELINE_TITLE, timelineItems, TimelinePrint } from '../../replay';
 import { reviewFacts } from '../records';
 import { deliverySection } from './delivery';
 import { reviewFileName, reviewDate } from './fileName';
@@ -26,7 +27,7 @@ export function useReviewExport(record: InterviewRecord) {
   const [running, setRunning] = useState<Format | null>(null);
   const [error, setError] = useState('');
   const [notice, setNotice] = useState('');
-  const facts = reviewFacts(record);
+  const facts = useMemo(() => reviewFacts(record), [record]);
   const date = reviewDate(record);
   // Delivery measures exist only for interviews spoken on this machine.
   const takes = useTakes(record.id);
@@ -34,6 +35,8 @@ export function useReviewExport(record: InterviewRecord) {
     const answers = [...measuredAnswers(facts.transcript, takes).values()];
     return answers.length === 0 ? null : summarise(answers);
   }, [facts.transcript, takes]);
+  const replayed = useMemo(() => replayAnswers(facts.transcript, takes, facts.answerReviews), [facts.transcript, takes, facts.answerReviews]);
+  const sections = [...(delivery ? [deliverySection(delivery)] : []), ...(replayed.length > 0 ? [{ title: TIMELINE_TITLE, items: timelineItems(replayed) }] : [])];
 
   const run = async (format: Format) => {
     setRunning(format);
@@ -43,7 +46,7 @@ export function useReviewExport(record: InterviewRecord) {
       const saved =
         format === 'pdf'
           ? await savePdfFile(reviewFileName(record, 'pdf'))
-          : await saveMarkdownFile(reviewFileName(record, 'md'), reviewMarkdown(facts, date, delivery ? [deliverySection(delivery)] : []));
+          : await saveMarkdownFile(reviewFileName(record, 'md'), reviewMarkdown(facts, date, sections));
       setNotice(savedNotice(saved));
     } catch (reason) {
       setError(exportFailure(reason));
@@ -64,6 +67,17 @@ export function useReviewExport(record: InterviewRecord) {
       </button>
     </div>
   );
-  const printLayout = <ReviewPrint facts={facts} date={date} extra={delivery ? <DeliverySection record={record} /> : null} />;
+  const printLayout = (
+    <ReviewPrint
+      facts={facts}
+      date={date}
+      extra={
+        <>
+          {delivery ? <DeliverySection record={record} /> : null}
+          <TimelinePrint answers={replayed} />
+        </>
+      }
+    />
+  );
   return { buttons, printLayout, error, notice };
 }
