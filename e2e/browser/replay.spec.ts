@@ -84,16 +84,16 @@ test('the review plays a spoken answer back and from a mark on its timeline; del
   await expect(answer.locator('.replay-reason')).not.toBeEmpty();
 
   // The marks: the one or two pauses the looping file holds in the take and the two filler words.
-  const chips = answer.getByRole('list', { name: '停顿与填充词' }).getByRole('button');
+  const chips = answer.getByRole('list', { name: '停顿与口头禅' }).getByRole('button');
   const texts = await chips.allTextContents();
   expect(texts.length === 3 || texts.length === 4).toBe(true);
-  for (const chip of texts) expect(chip).toMatch(/^\d\d:\d\d (填充词「(嗯|那个)」|停顿 (1\.9|2\.0|2\.1) 秒)$/);
-  expect(texts.filter((chip) => chip.includes('填充词')).map((chip) => chip.slice(6))).toEqual(['填充词「嗯」', '填充词「那个」']);
+  for (const chip of texts) expect(chip).toMatch(/^\d\d:\d\d (口头禅「(嗯|那个)」|停顿 (1\.9|2\.0|2\.1) 秒)$/);
+  expect(texts.filter((chip) => chip.includes('口头禅')).map((chip) => chip.slice(6))).toEqual(['口头禅「嗯」', '口头禅「那个」']);
   const times = texts.map((chip) => Number(chip.slice(0, 2)) * 60 + Number(chip.slice(3, 5)));
   expect(times).toEqual([...times].sort((a, b) => a - b));
   const pause = chips.filter({ hasText: '停顿' }).first();
   await expect(pause).toHaveAttribute('title', /由语音活动测得/);
-  await expect(chips.filter({ hasText: '填充词' }).first()).toHaveAttribute('title', /估算/);
+  await expect(chips.filter({ hasText: '口头禅' }).first()).toHaveAttribute('title', /估算/);
   await answer.scrollIntoViewIfNeeded();
 
   // Played from the start: the kept samples are the ones sent for transcription. The interviewer's
@@ -133,7 +133,7 @@ test('the review plays a spoken answer back and from a mark on its timeline; del
   const [download] = await Promise.all([page.waitForEvent('download'), review.getByRole('button', { name: '导出 Markdown' }).click()]);
   const markdown = readFileSync(await download.path(), 'utf8');
   expect(markdown).toContain(`## 回答时间轴\n\n- 第 1 次回答（语速 `);
-  expect(markdown).toContain(`：${texts.join('；')}\n- 填充词的时间为估算`);
+  expect(markdown).toContain(`：${texts.join('；')}\n- 口头禅的时间为估算`);
   // So does the page printed to PDF.
   const printed = page.locator('.review-print section').filter({ has: page.getByRole('heading', { name: '回答时间轴', includeHidden: true }) });
   await expect(printed.locator('li').first()).toHaveText(new RegExp(`^第 1 次回答（语速 \\d+ 字/分，\\d+ 分）：${texts.join('；')}$`), { useInnerText: false });

@@ -64,8 +64,8 @@ it('plays a spoken answer back in the review, from its start and from a mark on 
   const chips = await s.execute<Array<{ text: string; title: string }>>(
     `return [...${answer}.querySelectorAll('.replay-marks button')].map((chip) => ({ text: chip.textContent, title: chip.title }))`,
   );
-  const fillers = chips.filter((chip) => chip.text.includes('填充词'));
-  expect(fillers.map((chip) => chip.text.slice(6))).toEqual(['填充词「嗯」', '填充词「那个」']);
+  const fillers = chips.filter((chip) => chip.text.includes('口头禅'));
+  expect(fillers.map((chip) => chip.text.slice(6))).toEqual(['口头禅「嗯」', '口头禅「那个」']);
   for (const chip of fillers) expect(chip.title).toContain('估算');
 
   await s.execute(`

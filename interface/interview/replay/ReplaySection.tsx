@@ -84,7 +84,7 @@ export function ReplaySection({ record, reviews }: { record: InterviewRecord; re
   if (answers.length === 0) return null;
   return (
     <DetailSection title="回答回放">
-      <p className="replay-hint">{`点击时间轴或标记，从那里开始播放。填充词的${ESTIMATE_NOTE}。`}</p>
+      <p className="replay-hint">{`点击时间轴或标记，从那里开始播放。口头禅的${ESTIMATE_NOTE}。`}</p>
       {state.problem !== '' ? (
         <p className="replay-note" role="alert">
           {state.problem}

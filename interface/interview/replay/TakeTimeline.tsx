@@ -93,7 +93,7 @@ export function TakeTimeline({ timeline, playback }: TakeTimelineProps) {
         <span>{clock(durationMs)}</span>
       </div>
       {marks.length > 0 ? (
-        <ul className="replay-marks" aria-label="停顿与填充词">
+        <ul className="replay-marks" aria-label="停顿与口头禅">
           {marks.map((mark, index) => (
             <li key={index}>
               {play ? (
@@ -109,7 +109,7 @@ export function TakeTimeline({ timeline, playback }: TakeTimelineProps) {
           ))}
         </ul>
       ) : (
-        <p className="replay-none">没有停顿和填充词</p>
+        <p className="replay-none">没有停顿和口头禅</p>
       )}
     </div>
   );

@@ -53,8 +53,8 @@ describe('a take laid out in time', () => {
 describe('marks as text', () => {
   it.each<[Mark, string]>([
     [{ kind: 'pause', atMs: 12500, lengthMs: 2100 }, '00:12 停顿 2.1 秒'],
-    [{ kind: 'filler', atMs: 20000, word: '然后' }, '00:20 填充词「然后」'],
-    [{ kind: 'filler', atMs: 65999, word: '嗯' }, '01:05 填充词「嗯」'],
+    [{ kind: 'filler', atMs: 20000, word: '然后' }, '00:20 口头禅「然后」'],
+    [{ kind: 'filler', atMs: 65999, word: '嗯' }, '01:05 口头禅「嗯」'],
   ])('%o', (mark, text) => expect(markText(mark)).toBe(text));
 
   it('says in the tooltip that word times are estimated and pauses measured', () => {

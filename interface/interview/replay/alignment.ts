@@ -122,9 +122,9 @@ export function clock(ms: number): string {
   return `${pad2(Math.floor(whole / 60))}:${pad2(whole % 60)}`;
 }
 
-/** What a mark says: 00:12 停顿 2.1 秒, 00:20 填充词「然后」. */
+/** What a mark says: 00:12 停顿 2.1 秒, 00:20 口头禅「然后」. */
 export function markText(mark: Mark): string {
-  return mark.kind === 'pause' ? `${clock(mark.atMs)} 停顿 ${seconds(mark.lengthMs)} 秒` : `${clock(mark.atMs)} 填充词「${mark.word}」`;
+  return mark.kind === 'pause' ? `${clock(mark.atMs)} 停顿 ${seconds(mark.lengthMs)} 秒` : `${clock(mark.atMs)} 口头禅「${mark.word}」`;
 }
 
 export const ESTIMATE_NOTE = '时间为估算：按语音活动把识别文字对齐到说话片段';

@@ -56,15 +56,15 @@ describe('answers for replay and their export lines', () => {
       [2, 220, 84],
     ]);
     expect(timelineItems(answers)).toEqual([
-      '第 1 次回答（语速 144 字/分，62 分）：00:00 填充词「嗯」；00:03 停顿 2.0 秒',
-      '第 2 次回答（语速 220 字/分，84 分）：00:04 填充词「然后」；00:05 填充词「然后」',
-      '填充词的时间为估算：按语音活动把识别文字对齐到说话片段',
+      '第 1 次回答（语速 144 字/分，62 分）：00:00 口头禅「嗯」；00:03 停顿 2.0 秒',
+      '第 2 次回答（语速 220 字/分，84 分）：00:04 口头禅「然后」；00:05 口头禅「然后」',
+      '口头禅的时间为估算：按语音活动把识别文字对齐到说话片段',
     ]);
   });
 
   it('says when an answer had neither pauses nor fillers, and needs no estimate note then', () => {
     const text = '我负责前端性能优化。';
     const answers = replayAnswers([{ role: 'user', content: text }], [take(text, { segments: [[0, 2500]], speakingMs: 2500, units: 9 })], []);
-    expect(timelineItems(answers)).toEqual(['第 1 次回答（语速 216 字/分）：没有停顿和填充词']);
+    expect(timelineItems(answers)).toEqual(['第 1 次回答（语速 216 字/分）：没有停顿和口头禅']);
   });
 });

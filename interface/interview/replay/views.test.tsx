@@ -66,12 +66,12 @@ describe('the replay of spoken answers in the review', () => {
     expect(answer).toHaveTextContent('“我负责性能优化”缺少细节');
     expect(await within(answer).findByText(NOT_KEPT_TEXT)).toBeVisible();
     expect(within(answer).queryByRole('button')).toBeNull();
-    const marks = within(answer).getByRole('list', { name: '停顿与填充词' });
+    const marks = within(answer).getByRole('list', { name: '停顿与口头禅' });
     expect([...marks.querySelectorAll('.replay-chip')].map((chip) => chip.textContent)).toEqual([
-      '00:00 填充词「嗯」',
+      '00:00 口头禅「嗯」',
       '00:03 停顿 2.0 秒',
-      '00:05 填充词「然后」',
-      '00:05 填充词「然后」',
+      '00:05 口头禅「然后」',
+      '00:05 口头禅「然后」',
     ]);
     // The speech bars and the pause lie where they were on the 9 s take.
     const track = within(answer).getByRole('group', { name: '回答时间轴' });
