@@ -79,7 +79,12 @@ export interface InterviewFinishBody {
 
 export interface TranscribeBody {
   audio_base64: string;
+  /** The user's own glossary, passed to the recogniser as words to expect. */
+  terms?: string[];
 }
+
+/** Bounds of the user's glossary, kept by the page and checked by the service. */
+export const GLOSSARY_LIMITS = { terms: 50, termChars: 30 } as const;
 
 export interface TranscribeAnswer {
   text: string;
