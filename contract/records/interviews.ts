@@ -83,9 +83,6 @@ export interface TranscribeBody {
   terms?: string[];
 }
 
-/** Bounds of the user's glossary, kept by the page and checked by the service. */
-export const GLOSSARY_LIMITS = { terms: 50, termChars: 30 } as const;
-
 export interface TranscribeAnswer {
   text: string;
   duration_seconds?: number;

@@ -1,6 +1,6 @@
 // The user's own glossary: technical terms the recogniser should expect, kept on this machine per
 // user and sent with every take. It goes with the account, not with a sign-out.
-import { GLOSSARY_LIMITS } from '../../contract/records/interviews';
+import { cleanTerm, GLOSSARY_LIMITS, termIdentity } from '../../contract/glossary';
 import { SessionStore } from './session';
 import { onUserDataCleared } from './userData';
 
@@ -12,11 +12,6 @@ export type AddTermResult = { added: true; terms: string[] } | { added: false; p
 export const TERM_TOO_LONG_TEXT = `每个术语不能超过 ${GLOSSARY_LIMITS.termChars} 个字`;
 export const GLOSSARY_FULL_TEXT = `最多保存 ${GLOSSARY_LIMITS.terms} 个常用术语，请先删除不再需要的术语`;
 
-/** A term as kept: one line, single spaces, no ends of blank. */
-export const cleanTerm = (text: string): string => text.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029]/g, ' ').replace(/\s+/g, ' ').trim();
-
-/** "Redis", "redis" and "ＲＥＤＩＳ" are one term. */
-const sameTerm = (a: string, b: string) => a.normalize('NFKC').toLowerCase() === b.normalize('NFKC').toLowerCase();
 
 /** The signed-in user's terms in the order they were added; none when signed out. */
 export function readGlossary(): string[] {
@@ -44,7 +39,7 @@ function store(terms: string[]): void {
 export function addTerm(text: string): AddTermResult {
   const term = cleanTerm(text);
   const terms = readGlossary();
-  if (term === '' || terms.some((known) => sameTerm(known, term))) return { added: true, terms };
+  if (term === '' || terms.some((known) => termIdentity(known) === termIdentity(term))) return { added: true, terms };
   if (term.length > GLOSSARY_LIMITS.termChars) return { added: false, problem: TERM_TOO_LONG_TEXT };
   if (terms.length >= GLOSSARY_LIMITS.terms) return { added: false, problem: GLOSSARY_FULL_TEXT };
   const next = [...terms, term];

@@ -1,7 +1,7 @@
 import { useId, useState, type KeyboardEvent } from 'react';
 import { Plus, X } from 'lucide-react';
 import { addTerm, readGlossary, removeTerm } from '../../service';
-import { GLOSSARY_LIMITS } from '../../../contract/records/interviews';
+import { GLOSSARY_LIMITS } from '../../../contract/glossary';
 import { Modal } from '../../shell/widgets';
 
 /** The user's glossary: terms the recogniser is told to expect in every spoken answer. */

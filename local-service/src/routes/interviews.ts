@@ -1,4 +1,5 @@
-import { GLOSSARY_LIMITS, type InterviewFinishBody, type TranscribeBody, type TranscriptMessage } from '../../../contract/records/interviews.ts';
+import { cleanTerm, GLOSSARY_LIMITS } from '../../../contract/glossary.ts';
+import type { InterviewFinishBody, TranscribeBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import type { RouteGroup } from '../context.ts';
@@ -6,7 +7,7 @@ import { bodyOf, endpoints } from '../http/endpoints.ts';
 import { pathId, type BodyReader } from '../http/reader.ts';
 import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
-import { cleanTerm, jobTerms, recognitionPrompt, resumeTerms } from '../speech/prompt.ts';
+import { jobTerms, recognitionPrompt, resumeTerms } from '../speech/prompt.ts';
 import { noRecognizer } from '../speech/recognize.ts';
 import { checkTake, readWav } from '../speech/wav.ts';
 import type { InterviewState } from '../store/interviews.ts';

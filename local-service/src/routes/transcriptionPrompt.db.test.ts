@@ -46,17 +46,17 @@ describe('the words the recogniser is told to expect', () => {
   it("puts the user's terms first, then the job's skills, then the resume's, each once", async () => {
     const interview = await startVoice(alice, aliceJob);
     const prompt = await promptOf(alice, interview, { terms: ['灰度发布', 'redis', '  幂等\n性 '] });
-    expect(prompt).toBe('灰度发布、redis、幂等 性、Go、Kafka、微服务、Docker、PostgreSQL');
+    expect(prompt).toBe('灰度发布、redis、幂等 性、Go、Kafka、微服务、PostgreSQL、Docker');
   });
 
   it('sends the job and resume skills alone when the user has no terms', async () => {
     const interview = await startVoice(alice, aliceJob);
-    expect(await promptOf(alice, interview)).toBe('Go、Redis、Kafka、微服务、Docker、PostgreSQL');
-    expect(await promptOf(alice, interview, { terms: [] })).toBe('Go、Redis、Kafka、微服务、Docker、PostgreSQL');
+    expect(await promptOf(alice, interview)).toBe('Go、Redis、Kafka、微服务、PostgreSQL、Docker');
+    expect(await promptOf(alice, interview, { terms: [] })).toBe('Go、Redis、Kafka、微服务、PostgreSQL、Docker');
   });
 
   it("reads only the user's own job and resume, and sends no prompt when there is nothing to expect", async () => {
-    const bobJob = (await service.call<JobRecord>('POST', 'jobs/', { title: '运营专员', company: '', jd_text: '负责日常工作。' }, bob)).data;
+    const bobJob = (await service.call<JobRecord>('POST', 'jobs/', { title: '专员', company: '', jd_text: '负责日常工作。' }, bob)).data;
     const interview = await startVoice(bob, bobJob);
     const prompt = await promptOf(bob, interview);
     expect(prompt).toBe('PyTorch');

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { JobRecord, StoredProfile } from '../../../contract/records/index.ts';
-import { cleanTerm, jobTerms, PROMPT_CHARS, recognitionPrompt, resumeTerms } from './prompt.ts';
+import { cleanTerm } from '../../../contract/glossary.ts';
+import { jobTerms, PROMPT_CHARS, recognitionPrompt, resumeTerms } from './prompt.ts';
 
 describe('the recogniser prompt', () => {
   it.each<[string, string[][], number | undefined, string]>([

@@ -4,19 +4,12 @@
 import { jdKeywords } from '../ai/rules/match.ts';
 import { profileText } from '../ai/rules/profile.ts';
 import { findSkills, readable } from '../ai/rules/text.ts';
+import { cleanTerm, termIdentity } from '../../../contract/glossary.ts';
 import type { JobRecord, StoredProfile } from '../../../contract/records/index.ts';
 
 /** A Chinese character may take two tokens: this keeps the prompt well inside the recogniser's window. */
 export const PROMPT_CHARS = 160;
 const SEPARATOR = '、';
-
-const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/g;
-
-/** A term as it goes into the prompt: one line, single spaces, no ends of blank. */
-export const cleanTerm = (term: string): string => term.replace(CONTROL, ' ').replace(/\s+/g, ' ').trim();
-
-/** "Redis", "redis" and "ＲＥＤＩＳ" name one term. */
-const sameness = (term: string): string => term.normalize('NFKC').toLowerCase();
 
 /**
  * The prompt of the groups' terms in order, each term once (its first spelling), whole terms only,
@@ -28,7 +21,7 @@ export function recognitionPrompt(groups: ReadonlyArray<readonly string[]>, limi
   for (const group of groups) {
     for (const raw of group) {
       const term = cleanTerm(raw);
-      const key = sameness(term);
+      const key = termIdentity(term);
       if (term === '' || seen.has(key)) continue;
       const next = prompt === '' ? term : `${prompt}${SEPARATOR}${term}`;
       if (next.length > limit) return prompt;
