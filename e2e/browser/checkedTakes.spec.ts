@@ -132,6 +132,12 @@ test('with the setting off, a take goes at once as before, and the choice stays 
   await expect(setting).toHaveAttribute('aria-checked', 'true');
   await setting.click();
   await expect(setting).toHaveAttribute('aria-checked', 'false');
+  // Typed answers need no check: the setting belongs to the spoken forms.
+  await page.getByRole('radio', { name: /视频面试/ }).click();
+  await expect(setting).toHaveAttribute('aria-checked', 'false');
+  await page.getByRole('radio', { name: /对话面试/ }).click();
+  await expect(setting).toHaveCount(0);
+  await page.getByRole('radio', { name: /语音面试/ }).click();
 
   await startVoiceInterview(page);
   const replies = countReplies(page);
