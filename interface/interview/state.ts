@@ -74,7 +74,6 @@ export function afterReset(state: InterviewState): InterviewState {
     cameraStream: null,
     active: null,
     conversation: [],
-    answerText: '',
     recognised: '',
     elapsed: 0,
     devicesReady: state.mode === 'text',

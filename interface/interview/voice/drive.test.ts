@@ -185,6 +185,14 @@ describe('a take checked before it is sent', () => {
     controller.leave();
   });
 
+  it('ending the interview drops the take waiting in the box', async () => {
+    const { controller } = await checkedTake();
+    await controller.remove();
+    expect(controller.snapshot()).toMatchObject({ active: null, recognised: '' });
+    expect(replies.map((reply) => reply.path)).toEqual(['interviews/31/']);
+    controller.leave();
+  });
+
   it('is off until chosen, and the choice is kept for the next interviews on this machine', async () => {
     const first = await runningInterview('voice');
     expect(first.snapshot().confirmFirst).toBe(false);
