@@ -79,6 +79,8 @@ export interface InterviewFinishBody {
 
 export interface TranscribeBody {
   audio_base64: string;
+  /** The user's own glossary, passed to the recogniser as words to expect. */
+  terms?: string[];
 }
 
 export interface TranscribeAnswer {

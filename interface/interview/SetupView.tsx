@@ -59,6 +59,24 @@ export function SetupView({ jobs, media, ...part }: SetupViewProps) {
           })}
         </div>
         {isSpoken(state.mode) ? <DeviceCheck {...part} /> : null}
+        {isSpoken(state.mode) ? (
+          <div className="interview-option">
+            <div className="interview-option-text">
+              <div className="interview-option-title">识别后先确认再发送</div>
+              <div className="muted">每段录音识别后先放进回答框，修正听错的词再发送</div>
+            </div>
+            <button
+              type="button"
+              role="switch"
+              aria-checked={state.confirmFirst}
+              aria-label="识别后先确认再发送"
+              className={state.confirmFirst ? 'interview-switch interview-switch-on' : 'interview-switch'}
+              onClick={() => controller.setConfirmFirst(!state.confirmFirst)}
+            >
+              <span className="interview-switch-knob" />
+            </button>
+          </div>
+        ) : null}
         <button type="button" className="btn btn-primary interview-start" disabled={!canStart(state)} onClick={() => void controller.start()}>
           {state.busy ? '正在准备…' : '开始模拟面试'}
         </button>

@@ -2,11 +2,12 @@ import { api, emitAppEvent, failureText, INTERVIEW_ACTIVE, INTERVIEW_ENDING, INT
 import type { InterviewRecord, InterviewReply, JobRecord } from '../../contract/records';
 import type { PageId } from '../shell/pageTypes';
 import { effectiveSelection } from '../service/selectedJob';
-import { forgetInterview } from './delivery';
+import { readConfirmFirst, writeConfirmFirst } from './confirmFirst';
+import { forgetInterview, takeSentAs } from './delivery';
 import { deviceCheckMissingText, isSpoken, modeInfo, type InterviewMode } from './modes';
 import { isQuotaUsedUp } from './quota';
 import type { ScreenOps } from './screen';
-import { afterReset, initialState, withAnswer, withMode, withReply, type InterviewState } from './state';
+import { afterReset, canSend, initialState, withAnswer, withMode, withReply, type InterviewState } from './state';
 
 export const PLANNED_MINUTES = 20;
 export const ANSWER_DETAIL = '标准';
@@ -63,7 +64,7 @@ export class InterviewController {
     private deps: InterviewDeps,
     selectedJob: string,
   ) {
-    this.state = initialState(selectedJob);
+    this.state = initialState(selectedJob, readConfirmFirst());
   }
 
   /** The layout hands fresh callbacks on every render. */
@@ -128,6 +129,12 @@ export class InterviewController {
     this.set((state) => withMode(state, mode));
   }
 
+  /** Remembered on this machine for the next interviews too. */
+  setConfirmFirst(on: boolean): void {
+    writeConfirmFirst(on);
+    this.set({ confirmFirst: on });
+  }
+
   async start(): Promise<void> {
     const { selectedJob, mode, devicesReady, busy } = this.state;
     if (busy) return;
@@ -166,6 +173,28 @@ export class InterviewController {
 
   setAnswerText(text: string): void {
     this.set({ answerText: text });
+  }
+
+  /** A take's recognised text waits in the answer box, editable, until it is sent or discarded. */
+  awaitCheck(text: string): void {
+    this.set({ recognised: text, answerText: text });
+  }
+
+  /**
+   * The checked text goes as the answer, trimmed. How it was spoken stays the take's: its figures now
+   * belong to the sent text, however much of the recognised one was corrected.
+   */
+  async sendChecked(): Promise<void> {
+    const { active, recognised, answerText } = this.state;
+    if (!active || recognised === '' || !canSend(this.state)) return;
+    const text = answerText.trim();
+    takeSentAs(active.id, recognised, text);
+    await this.answer(text, { trim: true });
+  }
+
+  /** The take in the answer box is dropped; the user can hold to talk again. */
+  discardChecked(): void {
+    this.set({ recognised: '', answerText: '' });
   }
 
   async answer(raw: string, { trim }: AnswerOptions): Promise<void> {

@@ -8,6 +8,10 @@ export interface InterviewState {
   active: InterviewRecord | null;
   conversation: TranscriptMessage[];
   answerText: string;
+  /** Spoken answers wait in the answer box for the user's check, whatever show text is. */
+  confirmFirst: boolean;
+  /** The recognised text of the take in the answer box; empty when no take waits for a check. */
+  recognised: string;
   busy: boolean;
   /** A finish or delete from the room is under way. */
   ending: boolean;
@@ -23,13 +27,15 @@ export interface InterviewState {
   endDialogOpen: boolean;
 }
 
-export function initialState(selectedJob: string): InterviewState {
+export function initialState(selectedJob: string, confirmFirst = false): InterviewState {
   return {
     selectedJob,
     mode: 'voice',
     active: null,
     conversation: [],
     answerText: '',
+    confirmFirst,
+    recognised: '',
     busy: false,
     ending: false,
     elapsed: 0,
@@ -52,7 +58,7 @@ export function withMode(state: InterviewState, mode: InterviewMode): InterviewS
 
 /** The user's answer, shown at once while the service works on it. */
 export function withAnswer(state: InterviewState, text: string): InterviewState {
-  return { ...state, answerText: '', conversation: [...state.conversation, { role: 'user', content: text }] };
+  return { ...state, answerText: '', recognised: '', conversation: [...state.conversation, { role: 'user', content: text }] };
 }
 
 /** The service's transcript is the whole conversation and replaces the local one. */
@@ -68,6 +74,7 @@ export function afterReset(state: InterviewState): InterviewState {
     cameraStream: null,
     active: null,
     conversation: [],
+    recognised: '',
     elapsed: 0,
     devicesReady: state.mode === 'text',
     quotaPaused: false,

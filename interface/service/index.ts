@@ -1,5 +1,6 @@
 export * from './config';
 export * from './events';
+export * from './glossary';
 export * from './preferences';
 export * from './request';
 export * from './session';

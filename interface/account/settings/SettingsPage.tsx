@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { Bell, ChevronRight, FileText, Sparkles, Trash2 } from 'lucide-react';
+import { Bell, BookText, ChevronRight, FileText, Sparkles, Trash2 } from 'lucide-react';
 import { askConfirm, showMessage } from '../../platform';
 import {
   api,
@@ -18,12 +18,13 @@ import type { AgreementRecord, QuotaRecord, UserRecord } from '../../../contract
 import { Modal, SectionHeader } from '../../shell/widgets';
 import { FullBenefitsCentre } from '../../shell/benefits';
 import { avatarLetter, displayName, feedbackReady, mobileText, profileForm, type ProfileForm } from './forms';
+import { GlossaryDialog } from './GlossaryDialog';
 import { PreferencesDialog, type PreferenceStates } from './PreferencesDialog';
 import { ProfileEditorDialog } from './ProfileEditorDialog';
 import './settings.css';
 
 type AgreementId = 'privacy' | 'terms';
-type OpenDialog = null | 'profile' | 'preferences' | 'benefits' | { agreement: AgreementRecord };
+type OpenDialog = null | 'profile' | 'preferences' | 'glossary' | 'benefits' | { agreement: AgreementRecord };
 
 export interface SettingsPageProps {
   reload: () => Promise<void>;
@@ -156,6 +157,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
       <section className="panel settings-list">
         <SectionHeader title="设置" />
         <SettingsRow icon={<Bell size={18} />} label="使用偏好" onPress={() => setDialog('preferences')} />
+        <SettingsRow icon={<BookText size={18} />} label="常用术语" onPress={() => setDialog('glossary')} />
         <SettingsRow icon={<FileText size={18} />} label="隐私政策" onPress={() => void openAgreement('privacy')} />
         <SettingsRow icon={<FileText size={18} />} label="用户协议" onPress={() => void openAgreement('terms')} />
         <SettingsRow icon={<Trash2 size={18} />} label="注销用户" danger onPress={() => void deleteAccount()} />
@@ -176,6 +178,7 @@ export function SettingsPage({ reload }: SettingsPageProps) {
       {dialog === 'preferences' ? (
         <PreferencesDialog states={preferences} onSwitch={switchPreference} onClose={() => setDialog(null)} />
       ) : null}
+      {dialog === 'glossary' ? <GlossaryDialog onClose={() => setDialog(null)} /> : null}
       {dialog === 'benefits' ? (
         <Modal title="权益中心" onClose={() => setDialog(null)}>
           <FullBenefitsCentre />

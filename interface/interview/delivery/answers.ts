@@ -9,8 +9,8 @@ export interface MeasuredAnswer {
 }
 
 /**
- * The takes that became answers, matched by their text in order; takes whose text was cleared and
- * spoken again, and typed answers, match nothing.
+ * The takes that became answers, matched by their text (as sent, when it was corrected) in order;
+ * takes whose text was cleared and spoken again, and typed answers, match nothing.
  */
 export function measuredAnswers(messages: readonly TranscriptMessage[], takes: readonly TakeDelivery[]): Map<number, MeasuredAnswer> {
   const found = new Map<number, MeasuredAnswer>();
@@ -21,7 +21,7 @@ export function measuredAnswers(messages: readonly TranscriptMessage[], takes: r
     number += 1;
     const text = String(message.content ?? '');
     const key = answerKey(text);
-    const at = takes.findIndex((take, position) => position >= next && take.key === key);
+    const at = takes.findIndex((take, position) => position >= next && (take.sentKey ?? take.key) === key);
     if (at < 0) return;
     next = at + 1;
     found.set(index, { number, text, take: takes[at] });

@@ -2,6 +2,6 @@ export { AnswerDelivery } from './AnswerDelivery';
 export { DeliverySection } from './DeliverySection';
 export { measuredAnswers } from './answers';
 export { takeDelivery } from './measure';
-export { forgetInterview, forgetUser, storeTake } from './store';
+export { forgetInterview, forgetUser, storeTake, takeSentAs } from './store';
 export { useTakes } from './useTakes';
 export { voiceActivity } from './voiceActivity';

@@ -5,6 +5,8 @@ import type { VoiceActivity } from './voiceActivity';
 export interface TakeDelivery {
   /** Key of the recognised text, to find the answer that the take became. */
   key: string;
+  /** Key of the text sent instead, when the user corrected the recognised text before sending it. */
+  sentKey?: string;
   speakingMs: number;
   pausesMs: number[];
   units: number;

@@ -1,6 +1,6 @@
 import { SessionStore } from '../../service';
 import type { RecordId } from '../../../contract/records/common';
-import type { TakeDelivery } from './measure';
+import { answerKey, type TakeDelivery } from './measure';
 
 // Delivery figures stay on this machine: per signed-in user, per interview, the newest interviews only.
 export const KEPT_INTERVIEWS = 200;
@@ -49,6 +49,7 @@ function isTake(value: unknown): value is TakeDelivery {
     take.pausesMs.every((pause) => typeof pause === 'number') &&
     typeof take.units === 'number' &&
     typeof take.fillers === 'number' &&
+    (take.sentKey === undefined || typeof take.sentKey === 'string') &&
     take.fillerWords !== null &&
     typeof take.fillerWords === 'object' &&
     typeof take.quiet === 'boolean'
@@ -74,6 +75,29 @@ export function storeTake(interviewId: RecordId, take: TakeDelivery): void {
     localStorage.setItem(indexKey(user), JSON.stringify(ids.slice(0, KEPT_INTERVIEWS)));
   } catch {
     // A full storage loses this take's figures, never the answer; a key the index missed goes with the account.
+  }
+  changed();
+}
+
+/**
+ * The newest take of the recognised text went as another, corrected text: its figures stay as measured
+ * and now belong to the answer sent.
+ */
+export function takeSentAs(interviewId: RecordId, recognised: string, sent: string): void {
+  const user = SessionStore.userKey();
+  const key = answerKey(recognised);
+  const sentKey = answerKey(sent);
+  if (user === null || sentKey === key) return;
+  const storageKey = interviewKey(user, String(interviewId));
+  const takes = readList(storageKey, isTake);
+  let at = takes.length - 1;
+  while (at >= 0 && !(takes[at].key === key && takes[at].sentKey === undefined)) at -= 1;
+  if (at < 0) return;
+  takes[at] = { ...takes[at], sentKey };
+  try {
+    localStorage.setItem(storageKey, JSON.stringify(takes));
+  } catch {
+    // A full storage keeps the take under its recognised text; the answer is sent all the same.
   }
   changed();
 }

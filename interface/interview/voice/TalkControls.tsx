@@ -1,6 +1,7 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
-import { Mic } from 'lucide-react';
+import { Mic, RotateCcw, SendHorizontal } from 'lucide-react';
 import type { InterviewPartProps } from '../mediaKit';
+import { canSend } from '../state';
 import { stopSpeech } from '../speech/playSpeech';
 import { TalkDriver } from './drive';
 import { browserMedia } from './mediaDevices';
@@ -14,7 +15,41 @@ function talkLabel(recording: boolean, busy: boolean): string {
   return '按住说话';
 }
 
-/** The room's footer in the spoken forms: hold-to-talk and the confirmation strip. */
+/** A take's recognised text, editable, until it is sent or recorded again. */
+function AnswerCheck({ controller, state }: Pick<InterviewPartProps, 'controller' | 'state'>) {
+  const sendable = canSend(state);
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    if (sendable) void controller.sendChecked();
+  };
+  return (
+    <div className="voice-answer-check" role="group" aria-label="核对识别结果">
+      <p className="voice-answer-hint muted">识别结果可以修改，确认无误后再发送（Enter 发送，Shift + Enter 换行）</p>
+      <textarea
+        className="input voice-answer-text"
+        rows={3}
+        aria-label="识别结果"
+        autoFocus
+        value={state.answerText}
+        onChange={(event) => controller.setAnswerText(event.target.value)}
+        onKeyDown={onKeyDown}
+      />
+      <div className="voice-confirm-actions">
+        <button type="button" className="btn btn-secondary" disabled={state.busy} onClick={() => controller.discardChecked()}>
+          <RotateCcw size={15} aria-hidden="true" />
+          重新录音
+        </button>
+        <button type="button" className="btn btn-primary" disabled={!sendable} onClick={() => void controller.sendChecked()}>
+          <SendHorizontal size={15} aria-hidden="true" />
+          发送
+        </button>
+      </div>
+    </div>
+  );
+}
+
+/** The room's footer in the spoken forms: hold-to-talk, and the confirmation strip or the answer box. */
 export function TalkControls({ controller, state, fail }: InterviewPartProps) {
   const banner = useRef(fail);
   banner.current = fail;
@@ -33,6 +68,15 @@ export function TalkControls({ controller, state, fail }: InterviewPartProps) {
   const press = () => void driver.current?.press();
   const release = () => void driver.current?.release();
   const confirmable = state.answerText.trim() !== '';
+
+  // The take waits to be checked: holding to talk again first needs "重新录音".
+  if (state.recognised !== '') {
+    return (
+      <div className="voice-talk">
+        <AnswerCheck controller={controller} state={state} />
+      </div>
+    );
+  }
 
   return (
     <div className="voice-talk">

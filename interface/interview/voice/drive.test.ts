@@ -4,6 +4,7 @@ import { TOKEN_KEY, USER_KEY } from '../../service/session';
 import { tokenExpiringIn } from '../../testing/tokens';
 import type { InterviewReply } from '../../../contract/records/interviews';
 import { InterviewController, type InterviewDeps } from '../controller';
+import { measuredAnswers } from '../delivery/answers';
 import { answerKey } from '../delivery/measure';
 import { readTakes } from '../delivery/store';
 import type { InterviewMode } from '../modes';
@@ -76,19 +77,28 @@ async function take(driver: TalkDriver, devices: FakeDevices, blocks: Float32Arr
 
 describe('result of a take', () => {
   it.each([
-    ['voice', false, 'send'],
-    ['voice', true, 'confirm'],
-    ['video', true, 'confirm'],
-    ['video', false, 'send'],
-  ] as const)('%s with show text %s: %s', async (mode, showText, result) => {
-    expect(takeResult(showText)).toBe(result);
+    ['voice', false, false, 'send'],
+    ['voice', true, false, 'confirm'],
+    ['video', true, false, 'confirm'],
+    ['video', false, false, 'send'],
+    ['voice', false, true, 'check'],
+    ['voice', true, true, 'check'],
+    ['video', true, true, 'check'],
+    ['video', false, true, 'check'],
+  ] as const)('%s with show text %s and confirm-first %s: %s', async (mode, showText, confirmFirst, result) => {
+    expect(takeResult(showText, confirmFirst)).toBe(result);
     const controller = await runningInterview(mode);
     if (controller.snapshot().showText !== showText) controller.toggleShowText();
+    controller.setConfirmFirst(confirmFirst);
     const devices = fakeDevices();
     const { driver } = talk(controller, devices, vi.fn(async () => ' 我做过性能优化 '));
     await take(driver, devices, [new Float32Array(4096)]);
     if (result === 'confirm') {
       expect(controller.snapshot().answerText).toBe(' 我做过性能优化 ');
+      expect(controller.snapshot().recognised).toBe('');
+      expect(replies).toEqual([]);
+    } else if (result === 'check') {
+      expect(controller.snapshot()).toMatchObject({ answerText: ' 我做过性能优化 ', recognised: ' 我做过性能优化 ' });
       expect(replies).toEqual([]);
     } else {
       // Recognised text sent directly goes as the service returned it.
@@ -100,16 +110,101 @@ describe('result of a take', () => {
   });
 
   it('an empty recognised text sends nothing and leaves nothing to confirm', async () => {
-    for (const showText of [false, true]) {
+    for (const [showText, confirmFirst] of [[false, false], [true, false], [false, true]]) {
       const controller = await runningInterview('voice');
       if (showText) controller.toggleShowText();
+      controller.setConfirmFirst(confirmFirst);
       const devices = fakeDevices();
       const { driver } = talk(controller, devices, vi.fn(async () => ''));
       await take(driver, devices, [new Float32Array(4096)]);
       expect(replies).toEqual([]);
-      expect(controller.snapshot().answerText).toBe('');
+      expect(controller.snapshot()).toMatchObject({ answerText: '', recognised: '' });
       controller.leave();
     }
+  });
+});
+
+describe('a take checked before it is sent', () => {
+  async function checkedTake(recognised = '我用 cafe 卡做过缓存') {
+    const controller = await runningInterview('voice');
+    controller.setConfirmFirst(true);
+    const devices = fakeDevices({ sampleRate: 16000 });
+    const { driver } = talk(controller, devices, vi.fn(async () => recognised));
+    await take(driver, devices, [Float32Array.from({ length: 4096 }, (_, at) => 0.3 * Math.sin(at / 8))]);
+    return { controller, driver, devices };
+  }
+
+  it('sends the corrected text, trimmed, and the take measured on what was spoken becomes its figures', async () => {
+    const { controller } = await checkedTake();
+    const [measured] = readTakes(31);
+    controller.setAnswerText('  我用 Caffeine 做过本地缓存 \n');
+    await controller.sendChecked();
+
+    expect(replies.map((reply) => reply.body.answer)).toEqual(['我用 Caffeine 做过本地缓存']);
+    expect(controller.snapshot()).toMatchObject({ recognised: '', answerText: '', busy: false });
+    const [kept] = readTakes(31);
+    expect(kept).toEqual({ ...measured, sentKey: answerKey('我用 Caffeine 做过本地缓存') });
+    const found = measuredAnswers(controller.snapshot().conversation, readTakes(31));
+    expect([...found.values()].map(({ text, take: figures }) => [text, figures.units])).toEqual([['我用 Caffeine 做过本地缓存', measured.units]]);
+    controller.leave();
+  });
+
+  it('sent unchanged, the take keeps its own key', async () => {
+    const { controller } = await checkedTake(' 我做过性能优化 ');
+    await controller.sendChecked();
+    expect(replies.map((reply) => reply.body.answer)).toEqual(['我做过性能优化']);
+    expect(readTakes(31)[0].sentKey).toBeUndefined();
+    controller.leave();
+  });
+
+  it.each([
+    ['blank', '   ', false, false],
+    ['busy', '我做过缓存', true, false],
+    ['quota paused', '我做过缓存', false, true],
+  ])('sends nothing while the text is %s', async (_name, text, busy, quotaPaused) => {
+    const { controller } = await checkedTake();
+    controller.setAnswerText(text);
+    if (busy) controller.setBusy(true);
+    if (quotaPaused) controller.reportFailure('本月额度已用完');
+    await controller.sendChecked();
+    expect(replies).toEqual([]);
+    expect(controller.snapshot().recognised).toBe('我用 cafe 卡做过缓存');
+    controller.leave();
+  });
+
+  it('"重新录音" drops the text, sends nothing and lets the next take begin', async () => {
+    const { controller, driver, devices } = await checkedTake();
+    controller.discardChecked();
+    expect(controller.snapshot()).toMatchObject({ recognised: '', answerText: '' });
+    await driver.press();
+    expect(controller.snapshot().recording).toBe(true);
+    devices.contexts.at(-1)!.processors[0].deliver(new Float32Array(4096));
+    await driver.release();
+    expect(replies).toEqual([]);
+    expect(controller.snapshot().recognised).toBe('我用 cafe 卡做过缓存');
+    controller.leave();
+  });
+
+  it('ending the interview drops the take waiting in the box', async () => {
+    const { controller } = await checkedTake();
+    await controller.remove();
+    expect(controller.snapshot()).toMatchObject({ active: null, recognised: '' });
+    expect(replies.map((reply) => reply.path)).toEqual(['interviews/31/']);
+    controller.leave();
+  });
+
+  it('is off until chosen, and the choice is kept for the next interviews on this machine', async () => {
+    const first = await runningInterview('voice');
+    expect(first.snapshot().confirmFirst).toBe(false);
+    first.setConfirmFirst(true);
+    first.leave();
+    const next = await runningInterview('video');
+    expect(next.snapshot().confirmFirst).toBe(true);
+    next.setConfirmFirst(false);
+    next.leave();
+    const last = await runningInterview('voice');
+    expect(last.snapshot().confirmFirst).toBe(false);
+    last.leave();
   });
 });
 

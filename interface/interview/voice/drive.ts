@@ -10,10 +10,13 @@ import { base64OfBytes, resample, wavOfSamples } from './wav';
 
 export const EMPTY_TAKE_TEXT = '录音内容为空，请按住按钮说话后再松开';
 
-export type TakeResult = 'send' | 'confirm';
+export type TakeResult = 'send' | 'confirm' | 'check';
 
-/** With the conversation shown the recognised text waits for confirmation; hidden, it goes at once. */
-export const takeResult = (showText: boolean): TakeResult => (showText ? 'confirm' : 'send');
+/**
+ * Chosen in the setup, the recognised text waits in the answer box to be checked and corrected;
+ * otherwise, with the conversation shown it waits for confirmation, and hidden it goes at once.
+ */
+export const takeResult = (showText: boolean, confirmFirst: boolean): TakeResult => (confirmFirst ? 'check' : showText ? 'confirm' : 'send');
 
 export interface VoiceDeps {
   controller: InterviewController;
@@ -110,8 +113,14 @@ export class TalkDriver {
         const state = controller.snapshot();
         if (this.disposed || signal.aborted || state.active !== active) return;
         if (text.trim() !== '') keepTake(active.id, takeDelivery(voice, text), samples);
-        if (takeResult(state.showText) === 'confirm') controller.setAnswerText(text);
-        else await controller.answer(text, { trim: false });
+        const result = takeResult(state.showText, state.confirmFirst);
+        if (result === 'check') {
+          if (text.trim() !== '') controller.awaitCheck(text);
+        } else if (result === 'confirm') {
+          controller.setAnswerText(text);
+        } else {
+          await controller.answer(text, { trim: false });
+        }
       } catch (error) {
         if (!this.disposed && !signal.aborted) controller.reportFailure(failureText(error));
       }

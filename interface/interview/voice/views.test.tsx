@@ -8,7 +8,16 @@ import { TalkControls } from './TalkControls';
 afterEach(cleanup);
 
 function controllerStub() {
-  return { setAnswerText: vi.fn(), answer: vi.fn(async () => undefined), setDeviceProblem: vi.fn(), setBusy: vi.fn(), devicesReset: vi.fn(), snapshot: vi.fn() };
+  return {
+    setAnswerText: vi.fn(),
+    answer: vi.fn(async () => undefined),
+    sendChecked: vi.fn(async () => undefined),
+    discardChecked: vi.fn(),
+    setDeviceProblem: vi.fn(),
+    setBusy: vi.fn(),
+    devicesReset: vi.fn(),
+    snapshot: vi.fn(),
+  };
 }
 
 const state = (change: Partial<InterviewState>): InterviewState => ({ ...initialState('7'), active: { id: 31 } as InterviewState['active'], ...change });
@@ -49,6 +58,44 @@ describe('confirmation strip', () => {
     cleanup();
     renderTalk({ answerText: '回答', busy: true });
     expect(screen.getByRole('button', { name: '确认并发送' })).toBeDisabled();
+  });
+});
+
+describe('answer box of a take to check', () => {
+  it('holds the recognised text, editable, with "发送" and "重新录音" in place of hold-to-talk', () => {
+    const controller = renderTalk({ recognised: '我用 cafe 卡做缓存', answerText: '我用 cafe 卡做缓存' });
+    const box = screen.getByRole('textbox', { name: '识别结果' });
+    expect(box).toHaveValue('我用 cafe 卡做缓存');
+    expect(screen.queryByRole('button', { name: '按住说话' })).toBeNull();
+    expect(screen.queryByRole('button', { name: '确认并发送' })).toBeNull();
+    fireEvent.change(box, { target: { value: '我用 Caffeine 做缓存' } });
+    expect(controller.setAnswerText).toHaveBeenCalledWith('我用 Caffeine 做缓存');
+    fireEvent.click(screen.getByRole('button', { name: '发送' }));
+    expect(controller.sendChecked).toHaveBeenCalledTimes(1);
+    fireEvent.click(screen.getByRole('button', { name: '重新录音' }));
+    expect(controller.discardChecked).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['Enter', {}, 1],
+    ['Shift+Enter, a line break', { shiftKey: true }, 0],
+    ['Enter while the input method composes', { isComposing: true }, 0],
+  ])('%s', (_name, keys, sends) => {
+    const controller = renderTalk({ recognised: '回答', answerText: '回答' });
+    fireEvent.keyDown(screen.getByRole('textbox', { name: '识别结果' }), { key: 'Enter', ...keys });
+    expect(controller.sendChecked).toHaveBeenCalledTimes(sends);
+  });
+
+  it.each([
+    ['emptied', { answerText: '  ' }],
+    ['while the interviewer speaks', { busy: true }],
+    ['while the quota is paused', { quotaPaused: true }],
+  ])('stays, but cannot send, %s', (_name, change) => {
+    const controller = renderTalk({ recognised: '回答', answerText: '回答', ...change });
+    const send = screen.getByRole('button', { name: '发送' });
+    expect(send).toBeDisabled();
+    fireEvent.keyDown(screen.getByRole('textbox', { name: '识别结果' }), { key: 'Enter' });
+    expect(controller.sendChecked).not.toHaveBeenCalled();
   });
 });
 

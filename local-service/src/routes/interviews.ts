@@ -1,4 +1,5 @@
-import type { InterviewFinishBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
+import { cleanTerm, GLOSSARY_LIMITS } from '../../../contract/glossary.ts';
+import type { InterviewFinishBody, TranscribeBody, TranscriptMessage } from '../../../contract/records/interviews.ts';
 import { aiCall } from '../ai/call.ts';
 import type { InterviewerScript } from '../ai/provider.ts';
 import type { RouteGroup } from '../context.ts';
@@ -6,6 +7,7 @@ import { bodyOf, endpoints } from '../http/endpoints.ts';
 import { pathId, type BodyReader } from '../http/reader.ts';
 import { uncharged } from '../http/metered.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
+import { jobTerms, recognitionPrompt, resumeTerms } from '../speech/prompt.ts';
 import { noRecognizer } from '../speech/recognize.ts';
 import { checkTake, readWav } from '../speech/wav.ts';
 import type { InterviewState } from '../store/interviews.ts';
@@ -39,6 +41,22 @@ function readTranscript(reader: BodyReader<InterviewFinishBody>): TranscriptMess
     messages.push({ role: message.role, content: message.content });
   }
   return messages;
+}
+
+/** The user's glossary as sent: texts within the glossary's bounds, nothing else. */
+function readTerms(reader: BodyReader<TranscribeBody>): string[] {
+  const list = reader.list('terms', '常用术语', GLOSSARY_LIMITS.terms) ?? [];
+  if (reader.failure) return [];
+  if (!list.every((term) => typeof term === 'string')) {
+    reader.failure = fail(400, '常用术语格式不正确');
+    return [];
+  }
+  const terms = list.map(cleanTerm);
+  if (terms.some((term) => term.length > GLOSSARY_LIMITS.termChars)) {
+    reader.failure = fail(413, `每个常用术语不能超过 ${GLOSSARY_LIMITS.termChars} 个字符`);
+    return [];
+  }
+  return terms;
 }
 
 /**
@@ -190,6 +208,7 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
   signedIn('POST interviews/:id/transcribe/', async (request, user, reply) => {
     const reader = bodyOf(request);
     const base64 = reader.text('audio_base64', { label: '录音', max: 48 * 1024 * 1024, required: '没有收到录音数据' });
+    const terms = readTerms(reader);
     if (reader.failure) return reader.failure;
     const state = await load(request, user.id);
     if (isFailure(state)) return state;
@@ -203,7 +222,11 @@ export const interviewRoutes: RouteGroup = async (app, { ctx }) => {
     const problem = checkTake(wav);
     if (problem) return problem;
     if ((await quota.secondsRemaining(user.id)) <= 0) return minutesUsedUp;
-    const text = await ctx.recognizer.transcribe(bytes, aiCall(reply).signal);
+    // The words the candidate is likely to say: their own glossary, the job's skills, the resume's.
+    const job = state.jobId !== null ? await jobs.get(user.id, state.jobId) : null;
+    const profile = (await ctx.stores.resumes.current(user.id))?.parsed_data;
+    const prompt = recognitionPrompt([terms, jobTerms(job), resumeTerms(profile)]);
+    const text = await ctx.recognizer.transcribe(bytes, { prompt, signal: aiCall(reply).signal });
     if (isFailure(text)) return text;
     return { text, duration_seconds: Math.round((wav.dataBytes / PCM_BYTES_PER_SECOND) * 10) / 10 };
   }, { bodyLimit: 48 * 1024 * 1024 });

@@ -8,8 +8,11 @@ import type { ServiceLog } from '../log.ts';
 import type { SpeechEndpoint } from './settings.ts';
 
 export interface SpeechRecognizer {
-  /** The text spoken in a 16 kHz mono WAV file, or a failure to show; `signal` ends it early. */
-  transcribe(wav: Buffer, signal?: AbortSignal): Promise<string | Failure>;
+  /**
+   * The text spoken in a 16 kHz mono WAV file, or a failure to show; `prompt` names words to expect,
+   * `signal` ends it early.
+   */
+  transcribe(wav: Buffer, options?: { prompt?: string; signal?: AbortSignal }): Promise<string | Failure>;
 }
 
 export const noRecognizer = fail(503, '本地服务未配置语音识别服务，请改用对话面试');
@@ -19,14 +22,20 @@ export function endpointRecognizer(endpoint: SpeechEndpoint, log: ServiceLog): S
   const openai = endpointClient(endpoint, deadlineMs);
   const host = new URL(endpoint.baseURL).host;
   return {
-    async transcribe(wav, signal) {
+    async transcribe(wav, { prompt = '', signal } = {}) {
       // One take is one request: the SDK's retries share its deadline.
       const limit = deadline(deadlineMs, signal);
       let reason: string;
       try {
         const transcription: { text?: unknown } = await bounded(
           openai.audio.transcriptions.create(
-            { file: await toFile(wav, 'answer.wav', { type: 'audio/wav' }), model: endpoint.model, language: 'zh', response_format: 'json' },
+            {
+              file: await toFile(wav, 'answer.wav', { type: 'audio/wav' }),
+              model: endpoint.model,
+              language: 'zh',
+              response_format: 'json',
+              ...(prompt === '' ? {} : { prompt }),
+            },
             { signal: limit.signal },
           ),
           limit.signal,

@@ -3,7 +3,7 @@ import { completeness, entries, experienceEntries, experienceMonths, profileText
 import { clamp, hasNumbers, jdSkills, readable, skillEvidence, statedYears } from './text.ts';
 
 /** The words a JD is matched on: its skills, and skills found in its text and requirements. */
-function jdKeywords(job: JobRecord): string[] {
+export function jdKeywords(job: JobRecord): string[] {
   const words = [...(job.skills ?? []), ...jdSkills(`${job.title}\n${job.jd_text}\n${(job.requirements ?? []).join('\n')}`)];
   return [...new Set(words)].slice(0, 20);
 }
