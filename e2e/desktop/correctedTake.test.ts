@@ -37,7 +37,7 @@ it('corrects a misheard take in the answer box before sending it', async () => {
   const value = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.value', selector);
   const screens = join(ROOT, 'test-results/screens');
   mkdirSync(screens, { recursive: true });
-  const screenshot = async (name: string) => writeFileSync(join(screens, name), Buffer.from(await s.screenshot(), 'base64'));
+  const screenshot = async (name: string) => writeFileSync(join(screens, name), await s.screenshot());
 
   // The glossary, kept in settings, through real key events.
   await until(async () => ((await s.clickButton('设置')) ? true : undefined), 'the settings button', 30_000);

@@ -283,8 +283,6 @@ export class Session {
   title = () => this.call<string>('GET', '/title');
   windowRect = () => this.call<{ x: number; y: number; width: number; height: number }>('GET', '/window/rect');
   setWindowRect = (rect: { width: number; height: number }) => this.call('POST', '/window/rect', rect);
-  /** The window's picture as Base64 PNG. */
-  screenshot = () => this.call<string>('GET', '/screenshot');
   alertText = () => this.call<string>('GET', '/alert/text');
   acceptAlert = () => this.call('POST', '/alert/accept', {});
   dismissAlert = () => this.call('POST', '/alert/dismiss', {});

@@ -48,7 +48,7 @@ afterEach(() => {
 });
 
 function openReview(records: InterviewRecord[]) {
-  const props = { jobs: [], resumes: [], questions: [], analyses: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true) };
+  const props = { jobs: [], resumes: [], questions: [], analyses: [], reviewPlan: [], reload: vi.fn(async () => {}), fail: vi.fn(), go: vi.fn(async () => true) };
   render(<RecordsPage {...props} interviews={records} />);
   fireEvent.click(document.querySelector('.records-entry')!);
   return screen.getByRole('dialog');
