@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { transcriptionReply } from '../../testing/modelServer.ts';
 import { expect } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, openNewestReview } from './interviewFlow';
 import { fakeMediaLaunch, withPrivateService } from './privateService';
 import { spokenWithGap } from './spokenTake';
 
@@ -54,10 +54,8 @@ test('a spoken answer shows how it was spoken, and the review analyses the deliv
   await page.screenshot({ path: 'test-results/screens/delivery-room-line.png' });
   await expect(talk).toHaveText('按住说话', { timeout: 30_000 });
 
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
-  await page.locator('.records-entry').first().click();
-  const review = dialogTitled(page, '面试复盘');
+  await finishInterview(page);
+  const review = await openNewestReview(page);
   const section = review.locator('.detail-section').filter({ hasText: '表达分析' });
   await expect(section).toBeVisible();
   await expect(section).toContainText(/平均语速\d+字\/分 · (偏慢|适中|偏快)/);

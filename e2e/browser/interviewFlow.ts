@@ -57,3 +57,15 @@ export async function startTextInterview(page: Page): Promise<void> {
 export function dialogTitled(page: Page, title: string) {
   return page.getByRole('dialog').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
 }
+
+/** Ends the running interview through 结束面试 and 结束并生成复盘. */
+export async function finishInterview(page: Page): Promise<void> {
+  await page.getByRole('button', { name: '结束面试' }).click();
+  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+}
+
+/** Opens the review of the newest interview on the records page; answers the review dialog. */
+export async function openNewestReview(page: Page) {
+  await page.locator('.records-entry').first().click();
+  return dialogTitled(page, '面试复盘');
+}

@@ -3,7 +3,7 @@ import { modelSettingsFromEnv } from '../../local-service/src/ai/model/settings.
 import { speechSettingsFromEnv } from '../../local-service/src/speech/settings.ts';
 import { chatReply, errorReply, formOf, transcriptionReply, type ModelServer, type ReceivedRequest } from '../../testing/modelServer.ts';
 import { expect, signIn } from './fixtures';
-import { answerPrompts, dialogTitled, JD } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, JD } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // The whole app with one loopback server as its model and its recogniser, set up through the
@@ -134,8 +134,7 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
   await strip.getByRole('button', { name: '确认并发送' }).click();
   await expect(bubbles).toHaveText([OPENING, SPOKEN, FOLLOW_UP], { timeout: 30_000 });
 
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  await finishInterview(page);
   await expect(page.getByRole('heading', { name: '最近面试' })).toBeVisible();
   const entry = page.locator('.records-entry').first();
   await expect(entry).toContainText('已复盘');

@@ -1,5 +1,5 @@
 import { expect, test } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, openNewestReview, startTextInterview } from './interviewFlow';
 
 const ANSWERS = [
   '我叫李明，有三年前端经验。在知行科技负责交易后台的前端，主导了从 Vue 2 到 React 18 的迁移，带两名同事按模块分批上线，首屏时间从 3.2 秒降到 1.4 秒，线上报错减少六成。',
@@ -19,11 +19,9 @@ test('a text interview with the built-in engine is marked as an estimate and jud
     await field.press('Enter');
     await expect(room.locator('.interview-message')).toHaveCount(3 + index * 2);
   }
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  await finishInterview(page);
 
-  await page.locator('.records-entry').first().click();
-  const review = dialogTitled(page, '面试复盘');
+  const review = await openNewestReview(page);
   const mark = review.getByRole('button', { name: '离线估算' });
   await expect(mark).toBeVisible();
   const tip = review.getByRole('tooltip');

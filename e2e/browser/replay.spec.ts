@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { transcriptionReply } from '../../testing/modelServer.ts';
 import { expect } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, openNewestReview } from './interviewFlow';
 import { fakeMediaLaunch, withPrivateService } from './privateService';
 import { spokenWithGap } from './spokenTake';
 
@@ -73,10 +73,8 @@ test('the review plays a spoken answer back and from a mark on its timeline; del
   const sent = wavSamples(((await upload).postDataJSON() as { audio_base64: string }).audio_base64);
   await expect(talk).toHaveText('按住说话', { timeout: 30_000 });
 
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
-  await page.locator('.records-entry').first().click();
-  const review = dialogTitled(page, '面试复盘');
+  await finishInterview(page);
+  const review = await openNewestReview(page);
   const replay = review.locator('.detail-section').filter({ hasText: '回答回放' });
   const answer = replay.locator('.replay-answer');
   await expect(answer).toHaveCount(1);

@@ -1,6 +1,6 @@
 import { QUESTIONS } from '../../testing/eval/answers';
 import { api, apiSignIn, expect, signIn, test } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, startTextInterview } from './interviewFlow';
 
 const DAY = 24 * 3600 * 1000;
 const INTRO = QUESTIONS[0];
@@ -80,8 +80,7 @@ test("an interview's weak answer lands in the job's bank marked as asked in an i
   await field.fill('不知道。');
   await field.press('Enter');
   await expect(room.locator('.interview-message')).toHaveCount(3);
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  await finishInterview(page);
   await expect(page.locator('.records-entry')).toHaveCount(1);
 
   const nav = page.getByRole('navigation', { name: '主导航' });

@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import type { APIRequestContext, Page, Request } from '@playwright/test';
 import { startService, type TestService } from '../../testing/service.ts';
 import { api, apiSignIn, expect, signIn, signInHere, test as base } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, openInterviewPage, startTextInterview } from './interviewFlow';
 import { addJob, openResumePage, storedProfile } from './resumePage';
 
 interface Backend {
@@ -164,8 +164,7 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
   }
 
   async function finish(page: Page) {
-    await page.getByRole('button', { name: '结束面试' }).click();
-    await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+    await finishInterview(page);
   }
 
   test('the user answers again once the service is back', async ({ page, request, mobile, backend }) => {

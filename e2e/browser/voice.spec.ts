@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { formOf, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
 import { api, expect } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, openInterviewPage } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
@@ -133,8 +133,7 @@ test('a voice interview: device check, a spoken answer transcribed and sent, the
   await expect(page.locator('.interview-message')).toHaveCount(3);
   await page.screenshot({ path: 'test-results/screens/voice-room-text.png' });
 
-  await page.getByRole('button', { name: '结束面试' }).click();
-  await dialogTitled(page, '结束本次模拟面试？').getByRole('button', { name: '结束并生成复盘' }).click();
+  await finishInterview(page);
   await expect(page.getByRole('heading', { name: '最近面试' })).toBeVisible();
   await expect(page.locator('.records-entry').first()).toContainText('已复盘');
 });

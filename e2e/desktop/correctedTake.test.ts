@@ -3,10 +3,10 @@
 // recogniser on loopback misheard, and the corrected text is the answer the service keeps.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { expect, it } from 'vitest';
 import type { InterviewRecord } from '../../contract/records/interviews';
-import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
-import { windowWithService } from '../../testing/desktop/localService';
+import { formOf } from '../../testing/modelServer.ts';
+import { windowWithRecogniser } from '../../testing/desktop/recogniser';
 import { ROOT, sleep, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
@@ -14,18 +14,7 @@ const MOBILE = '13700003333';
 const MISHEARD = '嗯，我用卡夫卡做过订单消息的削峰。';
 const CORRECTED = '我用 Kafka 做过订单消息的削峰。';
 
-let recogniser: ModelServer;
-beforeAll(async () => {
-  recogniser = await startModelServer();
-  recogniser.on('/audio/transcriptions', () => transcriptionReply(MISHEARD));
-});
-afterAll(() => recogniser.close());
-
-const desktop = windowWithService(SMS_CODE, () => ({
-  LOCAL_SERVICE_ASR_BASE_URL: recogniser.baseURL,
-  LOCAL_SERVICE_ASR_API_KEY: 'sk-desktop-test',
-  LOCAL_SERVICE_ASR_MODEL: 'qurel-asr',
-}));
+const { desktop, recogniser } = windowWithRecogniser(SMS_CODE, MISHEARD);
 
 it('corrects a misheard take in the answer box before sending it', async () => {
   const { token, user } = await desktop.service.signIn(MOBILE);
@@ -89,7 +78,7 @@ it('corrects a misheard take in the answer box before sending it', async () => {
 
   const stored = await desktop.service.call<InterviewRecord>(`interviews/${before.id}/`, undefined, token);
   expect((stored.transcript ?? []).filter((message) => message.role === 'user').map((message) => message.content)).toEqual([CORRECTED]);
-  const [take] = recogniser.requestsTo('/audio/transcriptions');
+  const [take] = recogniser().requestsTo('/audio/transcriptions');
   const prompt = String((await formOf(take)).get('prompt'));
   expect(prompt.startsWith('Kafka、')).toBe(true);
   expect(prompt).toContain('Redis');

@@ -2,27 +2,15 @@
 // take, the recogniser on loopback answers a text with filler words, and the review plays the audio
 // kept in the window's own IndexedDB from its start and from a filler word's mark.
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startModelServer, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
-import { windowWithService } from '../../testing/desktop/localService';
+import { expect, it } from 'vitest';
+import { windowWithRecogniser } from '../../testing/desktop/recogniser';
 import { sleep, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
 const MOBILE = '13700002224';
 const RECOGNISED = '嗯，我负责过前端性能优化。那个，首屏时间降低了百分之四十。';
 
-let recogniser: ModelServer;
-beforeAll(async () => {
-  recogniser = await startModelServer();
-  recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
-});
-afterAll(() => recogniser.close());
-
-const desktop = windowWithService(SMS_CODE, () => ({
-  LOCAL_SERVICE_ASR_BASE_URL: recogniser.baseURL,
-  LOCAL_SERVICE_ASR_API_KEY: 'sk-desktop-test',
-  LOCAL_SERVICE_ASR_MODEL: 'qurel-asr',
-}));
+const { desktop } = windowWithRecogniser(SMS_CODE, RECOGNISED);
 
 interface Started {
   offset: number;

@@ -1,27 +1,16 @@
 // A voice interview in the real window: WebKit's mock microphone and camera (the host turns them on
 // under automation) go through the device check and one held take, which the local service hands
 // to a recogniser on loopback.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { formOf, startModelServer, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
-import { windowWithService } from '../../testing/desktop/localService';
+import { expect, it } from 'vitest';
+import { formOf } from '../../testing/modelServer.ts';
+import { windowWithRecogniser } from '../../testing/desktop/recogniser';
 import { sleep, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';
 const RECOGNISED = '我负责过前端性能优化，首屏时间降低了百分之四十。';
 
-let recogniser: ModelServer;
-beforeAll(async () => {
-  recogniser = await startModelServer();
-  recogniser.on('/audio/transcriptions', () => transcriptionReply(RECOGNISED));
-});
-afterAll(() => recogniser.close());
-
-const desktop = windowWithService(SMS_CODE, () => ({
-  LOCAL_SERVICE_ASR_BASE_URL: recogniser.baseURL,
-  LOCAL_SERVICE_ASR_API_KEY: 'sk-desktop-test',
-  LOCAL_SERVICE_ASR_MODEL: 'qurel-asr',
-}));
+const { desktop, recogniser } = windowWithRecogniser(SMS_CODE, RECOGNISED);
 
 it('runs the device check and sends one held take for transcription', async () => {
   const { token, user } = await desktop.service.signIn(MOBILE);
@@ -71,7 +60,7 @@ it('runs the device check and sends one held take for transcription', async () =
   // The take's delivery is measured in the window too; the recognised sentence holds no filler words.
   const delivery = await until(async () => (await text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line');
   expect(delivery).toContain('口头禅 0 次');
-  const [take] = recogniser.requestsTo('/audio/transcriptions');
+  const [take] = recogniser().requestsTo('/audio/transcriptions');
   const wav = Buffer.from(await ((await formOf(take)).get('file') as File).arrayBuffer());
   expect([wav.toString('latin1', 0, 4), wav.readUInt32LE(24)]).toEqual(['RIFF', 16000]);
   expect(wav.length - 44).toBeGreaterThanOrEqual(32000);
