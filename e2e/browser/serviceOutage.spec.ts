@@ -163,10 +163,6 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
     return token;
   }
 
-  async function finish(page: Page) {
-    await finishInterview(page);
-  }
-
   test('the user answers again once the service is back', async ({ page, request, mobile, backend }) => {
     await loseAReply(page, request, mobile, backend);
     await backend.start();
@@ -175,7 +171,7 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
     await field(page).press('Enter');
     await expect(userMessages(page).filter({ hasText: '逐个模块替换' })).toBeVisible();
     await expect(page.locator('.interview-room .interview-message').last()).not.toHaveClass(/interview-message-user/);
-    await finish(page);
+    await finishInterview(page);
     await expect(page.getByRole('heading', { name: '面试记录', level: 1 })).toBeVisible();
   });
 
@@ -183,7 +179,7 @@ test.describe('a reply lost to a stopped service keeps the answer in the convers
     const token = await loseAReply(page, request, mobile, backend);
     const finishing = sent('POST', /\/interviews\/\d+\/finish\/$/);
     const refused = page.waitForEvent('requestfailed', { predicate: finishing, timeout: 30_000 });
-    await finish(page);
+    await finishInterview(page);
     await refused;
     const endDialog = dialogTitled(page, '结束本次模拟面试？');
     await expect(page.locator('.message-banner')).toContainText(unreachable(backend));
