@@ -53,8 +53,10 @@ test('without the usage report, counts of the user records stand in', async ({ p
   );
   await signIn(page, mobile);
   await openUsage(page);
-  await expect(tiles(page)).toHaveText([/^剩余 Token 额度/, /^语音面试额度/, /^已使用 Token/, /^总 Token 额度/, 'AI 业务记录2', '模拟面试时长12分0秒', '面试次数2', '调用来源1']);
+  // The weak answer brought its question into the job's bank (the same question in both interviews), and
+  // every question of the bank counts.
+  await expect(tiles(page)).toHaveText([/^剩余 Token 额度/, /^语音面试额度/, /^已使用 Token/, /^总 Token 额度/, 'AI 业务记录3', '模拟面试时长12分0秒', '面试次数2', '调用来源2']);
   await expect(page.getByRole('heading', { name: '真实功能调用分布' })).toBeVisible();
-  await expect(page.locator('.usage-feature-row')).toHaveText(['面试复盘2 次']);
+  await expect(page.locator('.usage-feature-row')).toHaveText(['生成面试题1 次', '面试复盘2 次']);
   await page.screenshot({ path: 'test-results/screens/usage-substitute.png' });
 });
