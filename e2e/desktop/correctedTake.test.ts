@@ -7,7 +7,8 @@ import { expect, it } from 'vitest';
 import type { InterviewRecord } from '../../contract/records/interviews';
 import { formOf } from '../../testing/modelServer.ts';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { ROOT, sleep, until } from '../../testing/desktop/webdriver';
+import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { ROOT, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
 const MOBILE = '13700003333';
@@ -22,7 +23,7 @@ it('corrects a misheard take in the answer box before sending it', async () => {
 
   const s = await desktop.open();
   await s.signInWith(token, user);
-  const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
+  const text = (selector: string) => textOf(s, selector);
   const value = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.value', selector);
   const screens = join(ROOT, 'test-results/screens');
   mkdirSync(screens, { recursive: true });
@@ -36,23 +37,12 @@ it('corrects a misheard take in the answer box before sending it', async () => {
   await until(async () => ((await text('.settings-glossary-term')) === 'Kafka' ? true : undefined), 'the added term');
   await s.click('[aria-label="关闭"]');
 
-  await until(async () => ((await s.clickButton('模拟面试', "document.querySelector('nav')")) ? true : undefined), 'the navigation');
-  await until(async () => ((await s.clickButton('检测麦克风与扬声器')) ? true : undefined), 'the device check button', 30_000);
-  await s.click('[role="switch"][aria-label="识别后先确认再发送"]');
-  await until(async () => ((await text('.voice-check')) === '✓  设备检测通过' ? true : undefined), 'the passed device check', 30_000);
+  await passVoiceCheck(s, () => s.click('[role="switch"][aria-label="识别后先确认再发送"]'));
   expect(await s.execute<string | null>('return document.querySelector(\'[role="switch"]\').getAttribute("aria-checked")')).toBe('true');
 
-  await s.clickButton('开始模拟面试');
-  await until(async () => ((await s.alertText().catch(() => '')) === '语音面试已准备好，确定正式开始吗？' ? true : undefined), 'the start question');
-  await s.acceptAlert();
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the end of the opening question', 60_000);
+  await startVoiceInterview(s);
 
-  const hold = (type: string) =>
-    s.execute(`document.querySelector('.voice-hold').dispatchEvent(new PointerEvent(arguments[0], { bubbles: true, button: 0, pointerType: 'mouse' }))`, type);
-  await hold('pointerdown');
-  await until(async () => ((await text('.voice-hold')) === '松开结束录音' ? true : undefined), 'the take');
-  await sleep(1500);
-  await hold('pointerup');
+  await holdTake(s, 1500);
 
   // The recognised text waits, editable; nothing has gone to the interviewer yet.
   expect(await until(async () => (await value('.voice-answer-text')) ?? undefined, 'the answer box', 60_000)).toBe(MISHEARD);

@@ -4,7 +4,8 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { expect, it } from 'vitest';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { sleep, until } from '../../testing/desktop/webdriver';
+import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
 const MOBILE = '13700002224';
@@ -25,21 +26,11 @@ it('plays a spoken answer back in the review, from its start and from a mark on 
   const s = await desktop.open();
   await s.signInWith(token, user);
   const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
-  const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
-  await until(async () => ((await clickButton('模拟面试', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
-  await until(async () => ((await clickButton('检测麦克风与扬声器')) ? true : undefined), 'the device check button', 30_000);
-  await until(async () => ((await text('.voice-check')) === '✓  设备检测通过' ? true : undefined), 'the passed device check', 30_000);
-  await clickButton('开始模拟面试');
-  await until(async () => ((await s.alertText().catch(() => '')) === '语音面试已准备好，确定正式开始吗？' ? true : undefined), 'the start question');
-  await s.acceptAlert();
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the end of the opening question', 60_000);
+  const text = (selector: string) => textOf(s, selector);
+  await passVoiceCheck(s);
+  await startVoiceInterview(s);
 
-  const hold = (type: string) =>
-    s.execute(`document.querySelector('.voice-hold').dispatchEvent(new PointerEvent(arguments[0], { bubbles: true, button: 0, pointerType: 'mouse' }))`, type);
-  await hold('pointerdown');
-  await until(async () => ((await text('.voice-hold')) === '松开结束录音' ? true : undefined), 'the take');
-  await sleep(4000);
-  await hold('pointerup');
+  await holdTake(s, 4000);
   await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
 
   await until(async () => ((await clickButton('结束面试')) ? true : undefined), 'the end button');

@@ -4,7 +4,8 @@
 import { expect, it } from 'vitest';
 import { formOf } from '../../testing/modelServer.ts';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { sleep, until } from '../../testing/desktop/webdriver';
+import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246802';
 const MOBILE = '13700002222';
@@ -19,40 +20,31 @@ it('runs the device check and sends one held take for transcription', async () =
   const s = await desktop.open();
   await s.signInWith(token, user);
   const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
-  const text = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', selector);
-  await until(async () => ((await clickButton('模拟面试', "document.querySelector('nav')")) ? true : undefined), 'the navigation', 30_000);
-  await until(async () => ((await clickButton('检测麦克风与扬声器')) ? true : undefined), 'the device check button', 30_000);
-  // Notes every decoded playback: the interviewer is heard only if the window lets sound start
-  // without a fresh user gesture.
-  await s.execute(`
-    window.__played = [];
-    const start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function (...args) {
-      const entry = { duration: this.buffer ? this.buffer.duration : 0, ended: false };
-      window.__played.push(entry);
-      this.addEventListener('ended', () => (entry.ended = true));
-      return start.apply(this, args);
-    };`);
-  await until(async () => ((await text('.voice-check')) === '✓  设备检测通过' ? true : undefined), 'the passed device check', 30_000);
+  const text = (selector: string) => textOf(s, selector);
+  await passVoiceCheck(s, async () => {
+    // Notes every decoded playback: the interviewer is heard only if the window lets sound start
+    // without a fresh user gesture.
+    await s.execute(`
+      window.__played = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        const entry = { duration: this.buffer ? this.buffer.duration : 0, ended: false };
+        window.__played.push(entry);
+        this.addEventListener('ended', () => (entry.ended = true));
+        return start.apply(this, args);
+      };`);
+  });
   expect(await text('.message-banner-text')).toBeNull();
 
-  await clickButton('开始模拟面试');
-  await until(async () => ((await s.alertText().catch(() => '')) === '语音面试已准备好，确定正式开始吗？' ? true : undefined), 'the start question');
-  await s.acceptAlert();
-  await until(async () => ((await text('.interview-room h2')) === '语音模拟面试进行中' ? true : undefined), 'the room', 30_000);
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the end of the opening question', 60_000);
+  await startVoiceInterview(s);
+  expect(await text('.interview-room h2')).toBe('语音模拟面试进行中');
 
   const played = await s.execute<Array<{ duration: number; ended: boolean }>>('return window.__played');
   expect(played).toHaveLength(1);
   expect(played[0].duration).toBeGreaterThan(1);
   expect(played[0].ended).toBe(true);
 
-  const hold = (type: string) =>
-    s.execute(`document.querySelector('.voice-hold').dispatchEvent(new PointerEvent(arguments[0], { bubbles: true, button: 0, pointerType: 'mouse' }))`, type);
-  await hold('pointerdown');
-  await until(async () => ((await text('.voice-hold')) === '松开结束录音' ? true : undefined), 'the take');
-  await sleep(1500);
-  await hold('pointerup');
+  await holdTake(s, 1500);
   await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
   await clickButton('显示文字');
   const answer = await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
