@@ -30,16 +30,24 @@ export function EngineMark({ engine, passive = false }: EngineMarkProps) {
     return () => document.removeEventListener('pointerdown', away);
   }, [open]);
   if (engine !== 'rules') return null;
+  const label = (
+    <>
+      <Info size={12} aria-hidden="true" />
+      {ENGINE_MARK_TEXT}
+    </>
+  );
+  const tip = (
+    <span role="tooltip" id={tipId} className="engine-mark-tip">
+      {ENGINE_MARK_TIP}
+    </span>
+  );
   if (passive) {
     return (
       <span className="engine-mark">
         <span className="engine-mark-label" aria-describedby={tipId}>
-          <Info size={12} aria-hidden="true" />
-          {ENGINE_MARK_TEXT}
+          {label}
         </span>
-        <span role="tooltip" id={tipId} className="engine-mark-tip">
-          {ENGINE_MARK_TIP}
-        </span>
+        {tip}
       </span>
     );
   }
@@ -63,12 +71,9 @@ export function EngineMark({ engine, passive = false }: EngineMarkProps) {
           }
         }}
       >
-        <Info size={12} aria-hidden="true" />
-        {ENGINE_MARK_TEXT}
+        {label}
       </button>
-      <span role="tooltip" id={tipId} className="engine-mark-tip">
-        {ENGINE_MARK_TIP}
-      </span>
+      {tip}
     </span>
   );
 }
