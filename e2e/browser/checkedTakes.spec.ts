@@ -2,7 +2,7 @@ import type { Page } from '@playwright/test';
 import type { InterviewRecord } from '../../contract/records/interviews';
 import { formOf, transcriptionReply } from '../../testing/modelServer.ts';
 import { api, expect } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage } from './interviewFlow';
+import { answerPrompts, dialogTitled, openInterviewPage, passDeviceCheck } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone speaks the answer; the recogniser on loopback mishears its technical
@@ -22,8 +22,7 @@ test.setTimeout(120_000);
 
 /** Passes the voice check and starts the interview with the interviewer's voice off, so talking is free at once. */
 async function startVoiceInterview(page: Page): Promise<void> {
-  await page.locator('.voice-check').click();
-  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+  await passDeviceCheck(page);
   await page.evaluate(() => localStorage.setItem('qurel.autoVoice', 'false'));
   await page.getByRole('button', { name: '开始模拟面试' }).click();
   await expect(page.locator('.voice-hold')).toHaveText('按住说话', { timeout: 30_000 });

@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { transcriptionReply } from '../../testing/modelServer.ts';
 import { expect } from './fixtures';
-import { answerPrompts, finishInterview, openInterviewPage, openNewestReview } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, openNewestReview, passDeviceCheck, startVoiceInterview } from './interviewFlow';
 import { fakeMediaLaunch, withPrivateService } from './privateService';
 import { spokenWithGap } from './spokenTake';
 
@@ -28,11 +28,8 @@ test.setTimeout(150_000);
 test('a spoken answer shows how it was spoken, and the review analyses the delivery', async ({ page, request, mobile }) => {
   answerPrompts(page);
   await openInterviewPage(page, request, mobile);
-  await page.locator('.voice-check').click();
-  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
-  await page.getByRole('button', { name: '开始模拟面试' }).click();
-  const talk = page.locator('.voice-hold');
-  await expect(talk).toHaveText('按住说话', { timeout: 30_000 });
+  await passDeviceCheck(page);
+  const talk = await startVoiceInterview(page);
   await page.getByRole('button', { name: '显示文字' }).click();
 
   // A hold longer than the file: at least one whole gap lies between voiced parts, wherever the file was.

@@ -69,3 +69,17 @@ export async function openNewestReview(page: Page) {
   await page.locator('.records-entry').first().click();
   return dialogTitled(page, '面试复盘');
 }
+
+/** Passes the device check of the voice or video setup on Chromium's fake devices. */
+export async function passDeviceCheck(page: Page): Promise<void> {
+  await page.locator('.voice-check').click();
+  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+}
+
+/** Starts the checked voice interview; answers the talk button once the opening question has been spoken. */
+export async function startVoiceInterview(page: Page) {
+  await page.getByRole('button', { name: '开始模拟面试' }).click();
+  const talk = page.locator('.voice-hold');
+  await expect(talk).toHaveText('按住说话', { timeout: 30_000 });
+  return talk;
+}

@@ -3,7 +3,7 @@ import { modelSettingsFromEnv } from '../../local-service/src/ai/model/settings.
 import { speechSettingsFromEnv } from '../../local-service/src/speech/settings.ts';
 import { chatReply, errorReply, formOf, transcriptionReply, type ModelServer, type ReceivedRequest } from '../../testing/modelServer.ts';
 import { expect, signIn } from './fixtures';
-import { answerPrompts, dialogTitled, finishInterview, JD } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, JD, passDeviceCheck } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // The whole app with one loopback server as its model and its recogniser, set up through the
@@ -112,8 +112,7 @@ test('a job broken down, a voice interview led and reviewed by the model, the an
 
   await nav(page, '模拟面试').click();
   await expect(page.getByRole('heading', { name: 'AI 模拟面试' })).toBeVisible();
-  await page.locator('.voice-check').click();
-  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+  await passDeviceCheck(page);
   await page.getByRole('button', { name: '开始模拟面试' }).click();
   await expect(page.getByRole('heading', { name: '语音模拟面试进行中' })).toBeVisible();
   expect(prompts.slice(1)).toEqual(['语音面试已准备好，确定正式开始吗？']);

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { transcriptionReply } from '../../testing/modelServer.ts';
 import { expect } from './fixtures';
-import { answerPrompts, finishInterview, openInterviewPage, openNewestReview } from './interviewFlow';
+import { answerPrompts, finishInterview, openInterviewPage, openNewestReview, passDeviceCheck, startVoiceInterview } from './interviewFlow';
 import { fakeMediaLaunch, withPrivateService } from './privateService';
 import { spokenWithGap } from './spokenTake';
 
@@ -58,11 +58,8 @@ test('the review plays a spoken answer back and from a mark on its timeline; del
     };
   });
   await openInterviewPage(page, request, mobile);
-  await page.locator('.voice-check').click();
-  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
-  await page.getByRole('button', { name: '开始模拟面试' }).click();
-  const talk = page.locator('.voice-hold');
-  await expect(talk).toHaveText('按住说话', { timeout: 30_000 });
+  await passDeviceCheck(page);
+  const talk = await startVoiceInterview(page);
 
   await talk.hover();
   const upload = page.waitForRequest((request) => request.url().includes('/transcribe/'));

@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { formOf, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
 import { api, expect } from './fixtures';
-import { answerPrompts, dialogTitled, finishInterview, openInterviewPage } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, openInterviewPage, passDeviceCheck } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
@@ -182,8 +182,7 @@ test('a video interview: the camera in the preview and the room, a take confirme
 test('a quick click before any block is captured sends nothing', async ({ page, request, mobile }) => {
   answerPrompts(page);
   await openInterviewPage(page, request, mobile);
-  await page.locator('.voice-check').click();
-  await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+  await passDeviceCheck(page);
   await page.evaluate(() => localStorage.setItem('qurel.autoVoice', 'false'));
   await page.getByRole('button', { name: '开始模拟面试' }).click();
   const talk = page.locator('.voice-hold');
@@ -208,8 +207,7 @@ test.describe('without a recogniser', () => {
   test('a voice interview is refused with its reason in the banner, and none is created', async ({ page, request, mobile }) => {
     answerPrompts(page);
     const token = await openInterviewPage(page, request, mobile);
-    await page.locator('.voice-check').click();
-    await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
+    await passDeviceCheck(page);
     await page.getByRole('button', { name: '开始模拟面试' }).click();
     await expect(page.getByRole('alert').locator('.message-banner-text')).toHaveText('本地服务未配置语音识别服务，请改用对话面试');
     await page.screenshot({ path: 'test-results/screens/voice-no-recogniser.png' });

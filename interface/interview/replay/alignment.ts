@@ -5,6 +5,7 @@
 import { findFillers } from '../delivery/spokenText';
 import { PAUSE_MS } from '../delivery/voiceActivity';
 import { seconds, type TakeDelivery } from '../delivery/measure';
+import { clockText } from '../clock';
 
 export type Mark = { kind: 'pause'; atMs: number; lengthMs: number } | { kind: 'filler'; atMs: number; word: string };
 
@@ -114,13 +115,8 @@ export function takeTimeline(text: string, take: TakeDelivery): Timeline | null 
   return { durationMs, segments, marks };
 }
 
-const pad2 = (n: number) => String(n).padStart(2, '0');
-
 /** Minutes and seconds into the take: 00:12. */
-export function clock(ms: number): string {
-  const whole = Math.max(0, Math.floor(ms / 1000));
-  return `${pad2(Math.floor(whole / 60))}:${pad2(whole % 60)}`;
-}
+export const clock = (ms: number): string => clockText(ms / 1000);
 
 /** What a mark says: 00:12 停顿 2.1 秒, 00:20 口头禅「然后」. */
 export function markText(mark: Mark): string {
