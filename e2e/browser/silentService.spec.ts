@@ -6,7 +6,7 @@
 import type { Page, Request } from '@playwright/test';
 import { api, apiSignIn, expect, signIn, SMS_CODE, test } from './fixtures';
 import { answerPrompts, dialogTitled, openInterviewPage, startTextInterview } from './interviewFlow';
-import { addJob, openResumePage, storedProfile } from './resumePage';
+import { addJob, filePanel, openResumePage, storedProfile, uploadPdf } from './resumePage';
 
 const TIMED_OUT = '服务响应超时，请稍后重试';
 const PLAIN_MS = 20_000;
@@ -182,4 +182,27 @@ test('a resume save that never answers runs out, keeps the edit unsaved, and the
   await name.pressSequentially('舟');
   await expect(status).toHaveText(/^已自动保存 \d{2}:\d{2}$/);
   expect((await storedProfile(request, token))?.name).toBe('林远舟');
+});
+
+test('a resume file that never arrives runs out in the preview with the timeout text', async ({ page, request, mobile }) => {
+  const token = await apiSignIn(request, mobile);
+  await addJob(request, token);
+  await uploadPdf(request, token, ['林远舟 前端开发工程师']);
+  await page.clock.install();
+  await signIn(page, mobile);
+  await openResumePage(page);
+  let held: () => void = () => undefined;
+  const fileHeld = new Promise<void>((resolve) => (held = resolve));
+  await page.route('**/files/**', () => held());
+  await filePanel(page).getByRole('button', { name: '预览' }).click();
+  await fileHeld;
+  const preview = page.getByRole('dialog');
+  await expect(preview.getByRole('status')).toBeVisible();
+
+  await jump(page, LONG_MS - 1_000);
+  await expect(preview.getByText(TIMED_OUT)).toHaveCount(0);
+  await jump(page, 1_000);
+  await expect(preview.getByText(`无法加载简历文件：${TIMED_OUT}`)).toBeVisible();
+  await preview.getByRole('button', { name: '关闭' }).click();
+  await expect(preview).toBeHidden();
 });

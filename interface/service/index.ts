@@ -6,3 +6,4 @@ export * from './request';
 export * from './session';
 export * from './userData';
 export type * from '../../contract/records';
+export { LONG_LIMIT_MS } from './timeLimits';
