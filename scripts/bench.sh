@@ -151,5 +151,5 @@ echo "==> local service under load"
 npx tsx scripts/bench-service.mts
 
 echo "==> hostile input"
-npx tsx scripts/bench-hostile-text.mts
+npx tsx --expose-gc scripts/bench-hostile-text.mts
 npx tsx scripts/bench-masking.mts

@@ -144,8 +144,10 @@ export interface Timed {
   cpuMs: number;
 }
 
+/** Collects garbage first where the process allows it, so one run does not pay for an earlier one's. */
 export async function timed(route: TextRoute, text: string): Promise<Timed> {
   const send = await route.prepare(text);
+  (globalThis as { gc?: () => void }).gc?.();
   const cpu = process.cpuUsage();
   const start = performance.now();
   const answer = await send();

@@ -156,7 +156,12 @@ export const containsWord = (text: string, word: string): boolean => skillEviden
 export function estimateTokens(...texts: string[]): number {
   let tokens = 0;
   for (const text of texts) {
-    const cjk = text.match(/[\u3400-\u9fff]/g)?.length ?? 0;
+    // Counted in place: matching would make a string of every character of a long text.
+    let cjk = 0;
+    for (let index = 0; index < text.length; index += 1) {
+      const code = text.charCodeAt(index);
+      if (code >= 0x3400 && code <= 0x9fff) cjk += 1;
+    }
     tokens += cjk + Math.ceil((text.length - cjk) / 4);
   }
   return Math.max(1, tokens);
