@@ -7,9 +7,8 @@ import { createServer } from 'node:http';
 import { loadavg } from 'node:os';
 import { resolve } from 'node:path';
 
-import { Driver, until } from '../testing/desktop/webdriver.ts';
+import { Driver, until, type Session } from '../testing/desktop/webdriver.ts';
 import { TAG, descendants, hostPid, processes } from '../testing/desktop/processes.ts';
-type Session = Awaited<ReturnType<InstanceType<typeof Driver>['session']>>;
 
 const SIZE = 20 * 1024 * 1024;
 const RUNS = 3;

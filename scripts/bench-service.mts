@@ -59,7 +59,10 @@ interface Context {
  * One user's round: lists, job and question writes, practice, and a short text interview. With several
  * instances the connections are spread evenly over them, each keeping to its own.
  */
-function mixedLoad(bases: string | string[], users: User[], duration: number): autocannon.Instance {
+// Without a callback autocannon answers its running instance, which is also a promise of the result.
+type Load = autocannon.Instance & PromiseLike<autocannon.Result>;
+
+function mixedLoad(bases: string | string[], users: User[], duration: number): Load {
   let next = 0;
   const json = (body: unknown) => JSON.stringify(body);
   const as = (context: Context, request: autocannon.Request, route: string, body?: unknown): autocannon.Request => {
@@ -94,7 +97,7 @@ function mixedLoad(bases: string | string[], users: User[], duration: number): a
       step('POST', (r, c) => as(c, r, `/api/app/interviews/${c.interviewId}/reply/`, { answer: '还行吧' })),
       step('GET', (r, c) => as(c, r, '/api/app/interviews/')),
     ],
-  });
+  }) as unknown as Load;
 }
 
 interface LoadFigures {
