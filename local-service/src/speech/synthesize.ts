@@ -1,14 +1,13 @@
 import { spawn } from 'node:child_process';
+import type { InterviewReply } from '../../../contract/records/interviews.ts';
 import { AI_DEADLINE_MS, deadline, type AiCall } from '../ai/call.ts';
 import { bounded, endpointClient, failureReason } from '../openai/endpoint.ts';
 import type { ServiceLog } from '../log.ts';
 import type { VoiceEndpoint } from './settings.ts';
 import { withExactSizes } from './wav.ts';
 
-export interface SpokenAudio {
-  audio_base64: string;
-  audio_mime: string;
-}
+/** The interviewer's voice, in the fields the reply carries it in. */
+export type SpokenAudio = Required<Pick<InterviewReply, 'audio_base64' | 'audio_mime'>>;
 
 export interface SpeechSynthesizer {
   /** Speech for the text, or null where synthesis is unavailable, fails or runs past the request's deadline. */
