@@ -48,8 +48,9 @@ test('local data goes with its question and with the account, though no page tha
   const kept = await page.evaluate((questionId) => {
     const user = JSON.parse(localStorage.getItem('qurel.desktop.user') ?? '{}') as { id?: number; mobile?: string };
     const own = encodeURIComponent(String(user.id ?? user.mobile));
-    const history = (id: number) => `qurel.practice.${encodeURIComponent(`${location.origin}/api/app/`)}:${own}:${id}`;
-    const written = [history(questionId), history(questionId + 1000), `qurel.delivery.${own}`, `qurel.delivery.${own}:7`];
+    const service = encodeURIComponent(`${location.origin}/api/app/`);
+    const history = (id: number) => `qurel.practice.${service}:${own}:${id}`;
+    const written = [history(questionId), history(questionId + 1000), `qurel.delivery.${service}:${own}`, `qurel.delivery.${service}:${own}:7`];
     written.forEach((key) => localStorage.setItem(key, '[]'));
     return [written[0], written[2], written[3]].sort();
   }, question.id);

@@ -28,7 +28,8 @@ test('a review downloads as Markdown and prints its print layout alone', async (
   await page.evaluate(
     ([id, value]) => {
       const user = JSON.parse(localStorage.getItem('qurel.desktop.user') ?? '{}') as { id?: number; mobile?: string };
-      localStorage.setItem(`qurel.delivery.${encodeURIComponent(String(user.id ?? user.mobile))}:${encodeURIComponent(id)}`, value);
+      const service = encodeURIComponent(`${location.origin}/api/app/`);
+      localStorage.setItem(`qurel.delivery.${service}:${encodeURIComponent(String(user.id ?? user.mobile))}:${encodeURIComponent(id)}`, value);
     },
     [String(created.id), JSON.stringify([take])],
   );

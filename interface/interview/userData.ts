@@ -1,6 +1,6 @@
 // The answer figures and audio stay across sign-outs, since they are kept per user; they go with the account.
-import { onUserDataCleared } from '../service';
-import { forgetUser } from './delivery/store';
+import { onRecordsListed, onUserDataCleared } from '../service';
+import { adoptUnservedTakes, forgetUser } from './delivery/store';
 import { forgetUserAudio } from './replay/audioStore';
 
 onUserDataCleared((leaving) => {
@@ -9,3 +9,4 @@ onUserDataCleared((leaving) => {
   // Runs while the user is still signed in: the owner is read before the first await.
   void forgetUserAudio().catch(() => undefined);
 });
+onRecordsListed('interviews', adoptUnservedTakes);

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { USER_KEY } from '../../service/session';
+import { configureServiceBaseUrl, USER_KEY } from '../../service';
 import type { TranscriptMessage } from '../../../contract/records/interviews';
 import { measuredAnswers, summarise } from './answers';
 import { answerKey, deliveryLine, paceBand, paceOf, type TakeDelivery } from './measure';
-import { forgetInterview, forgetUser, KEPT_INTERVIEWS, readTakes, storeTake } from './store';
+import { adoptUnservedTakes, forgetInterview, forgetUser, KEPT_INTERVIEWS, readTakes, storeTake } from './store';
 
 const take = (text: string, figures: Partial<TakeDelivery> = {}): TakeDelivery => ({
   key: answerKey(text),
@@ -18,8 +18,23 @@ const take = (text: string, figures: Partial<TakeDelivery> = {}): TakeDelivery =
 
 const signIn = (user: Record<string, unknown>) => localStorage.setItem(USER_KEY, JSON.stringify(user));
 
-beforeEach(() => signIn({ id: 7, mobile: '13800000000' }));
-afterEach(() => localStorage.clear());
+const LOCAL = 'http://127.0.0.1:8780/api/app/';
+const TEAM = 'https://team.example.com/api/app/';
+function useService(url: string) {
+  window.__QUREL_SERVICE_BASE_URL__ = url;
+  configureServiceBaseUrl(true);
+}
+const here = (user: number, interview?: number) =>
+  `qurel.delivery.${encodeURIComponent(LOCAL)}:${user}${interview === undefined ? '' : `:${interview}`}`;
+
+beforeEach(() => {
+  useService(LOCAL);
+  signIn({ id: 7, mobile: '13800000000' });
+});
+afterEach(() => {
+  localStorage.clear();
+  delete window.__QUREL_SERVICE_BASE_URL__;
+});
 
 describe('pace', () => {
   it.each([
@@ -187,12 +202,41 @@ describe('figures kept on this machine', () => {
     signIn({ id: 7 });
     forgetUser();
     expect(readTakes(32)).toEqual([]);
-    expect(Object.keys(localStorage).sort()).toEqual(['qurel.delivery.70', 'qurel.delivery.70:31', 'qurel.desktop.user', 'qurel.question.analysis.5']);
+    expect(Object.keys(localStorage).sort()).toEqual([here(70), here(70, 31), 'qurel.desktop.user', 'qurel.question.analysis.5']);
+  });
+
+  it('belong to the service they were measured with', () => {
+    storeTake(31, take('甲'));
+    useService(TEAM);
+    expect(readTakes(31)).toEqual([]);
+    storeTake(31, take('乙'));
+    forgetUser();
+    useService(LOCAL);
+    expect(readTakes(31).map((one) => one.key)).toEqual([answerKey('甲')]);
+  });
+
+  it('kept before they were per service go to the service that lists their interview, the others are dropped', () => {
+    localStorage.setItem('qurel.delivery.7', JSON.stringify(['31', '32', '33']));
+    localStorage.setItem('qurel.delivery.7:31', JSON.stringify([take('旧的')]));
+    localStorage.setItem('qurel.delivery.7:32', JSON.stringify([take('别处的')]));
+    localStorage.setItem('qurel.delivery.7:33', JSON.stringify([take('旧的第三场')]));
+    localStorage.setItem('qurel.delivery.70:31', JSON.stringify([take('另一个人的')]));
+    storeTake(33, take('新的第三场'));
+    adoptUnservedTakes([31, 33, 40]);
+    expect(readTakes(31).map((one) => one.key)).toEqual([answerKey('旧的')]);
+    expect(readTakes(33).map((one) => one.key)).toEqual([answerKey('新的第三场')]);
+    expect(Object.keys(localStorage).filter((key) => key.startsWith('qurel.delivery.')).sort()).toEqual(
+      ['qurel.delivery.70:31', here(7), here(7, 31), here(7, 33)].sort(),
+    );
+    expect(JSON.parse(localStorage.getItem(here(7)) ?? '[]')).toEqual(['33', '31']);
+    signIn({ id: 70 });
+    forgetUser();
+    expect(localStorage.getItem('qurel.delivery.70:31')).toBeNull();
   });
 
   it('unreadable stored figures count as none', () => {
-    localStorage.setItem('qurel.delivery.7:31', '{broken');
-    localStorage.setItem('qurel.delivery.7:32', JSON.stringify([{ key: 1 }, take('好')]));
+    localStorage.setItem(here(7, 31), '{broken');
+    localStorage.setItem(here(7, 32), JSON.stringify([{ key: 1 }, take('好')]));
     expect(readTakes(31)).toEqual([]);
     expect(readTakes(32)).toEqual([take('好')]);
   });

@@ -1,4 +1,4 @@
-import { SessionStore } from '../../service';
+import { serviceBaseUrl, SessionStore } from '../../service';
 import type { RecordId } from '../../../contract/records/common';
 import { answerKey, type TakeDelivery } from './measure';
 
@@ -24,9 +24,22 @@ export function subscribeDelivery(listener: () => void): () => void {
 /** Changes with every stored or removed take, for views that read the store. */
 export const deliveryVersion = (): number => version;
 
-// Ids are encoded so that no user id and interview id can spell another pair's key.
-const indexKey = (user: string) => `${PREFIX}${encodeURIComponent(user)}`;
+// Ids are encoded so that no service, user id and interview id can spell another's key. The service is
+// part of it: in the desktop window every service the app is pointed at shares one storage, and each
+// numbers its users and interviews on its own.
+const indexKey = (user: string) => `${PREFIX}${encodeURIComponent(serviceBaseUrl())}:${encodeURIComponent(user)}`;
 const interviewKey = (user: string, id: string) => `${indexKey(user)}:${encodeURIComponent(id)}`;
+/** Keys written before figures were kept per service: `qurel.delivery.{user}` and `qurel.delivery.{user}:{interview}`. */
+const unservedIndexKey = (user: string) => `${PREFIX}${encodeURIComponent(user)}`;
+
+function keysStartingWith(prefix: string): string[] {
+  const keys: string[] = [];
+  for (let index = 0; index < localStorage.length; index += 1) {
+    const key = localStorage.key(index);
+    if (key?.startsWith(prefix)) keys.push(key);
+  }
+  return keys;
+}
 
 function readList<T>(key: string, valid: (value: unknown) => value is T): T[] {
   try {
@@ -113,16 +126,47 @@ export function forgetInterview(interviewId: RecordId): void {
   changed();
 }
 
-/** The account was deleted: every figure of the signed-in user goes, also any the index lost track of. */
+/**
+ * Figures kept before they were per service go to the service whose interview list holds their interview
+ * (unless it has its own figures of it already); the others are dropped. Called with the full list the
+ * service just answered.
+ */
+export function adoptUnservedTakes(interviewIds: readonly RecordId[]): void {
+  const user = SessionStore.userKey();
+  if (user === null) return;
+  const listed = new Set(interviewIds.map(String));
+  const unserved = unservedIndexKey(user);
+  const adopted: string[] = [];
+  for (const key of keysStartingWith(`${unserved}:`)) {
+    const id = decodeURIComponent(key.slice(unserved.length + 1));
+    const target = interviewKey(user, id);
+    try {
+      if (listed.has(id) && localStorage.getItem(target) === null) {
+        localStorage.setItem(target, localStorage.getItem(key) ?? '[]');
+        adopted.push(id);
+      }
+    } catch {
+      continue;
+    }
+    localStorage.removeItem(key);
+  }
+  localStorage.removeItem(unserved);
+  if (adopted.length === 0) return;
+  const ids = readList(indexKey(user), isText);
+  try {
+    localStorage.setItem(indexKey(user), JSON.stringify([...ids, ...adopted.filter((id) => !ids.includes(id))].slice(0, KEPT_INTERVIEWS)));
+  } catch {
+    // The adopted figures stay readable; the index only decides which go first.
+  }
+  changed();
+}
+
+/** The account was deleted: every figure of the signed-in user here goes, also any the index lost track of. */
 export function forgetUser(): void {
   const user = SessionStore.userKey();
   if (user === null) return;
   const own = indexKey(user);
-  const keys: string[] = [];
-  for (let index = 0; index < localStorage.length; index += 1) {
-    const key = localStorage.key(index);
-    if (key !== null && (key === own || key.startsWith(`${own}:`))) keys.push(key);
-  }
-  keys.forEach((key) => localStorage.removeItem(key));
+  const unserved = unservedIndexKey(user);
+  [own, ...keysStartingWith(`${own}:`), unserved, ...keysStartingWith(`${unserved}:`)].forEach((key) => localStorage.removeItem(key));
   changed();
 }
