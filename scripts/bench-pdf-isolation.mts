@@ -1,6 +1,7 @@
 // A heavy PDF read by the running service while another user keeps asking for their job list: the
 // longest wait of the other user's requests, for files of the size that once held everyone for 18 s
-// and for one whose reading runs out of time; and what reading a small PDF costs, thread start included.
+// and for one whose reading runs out of time; the service's memory while eight users upload at once;
+// and what reading a small PDF costs, thread start included.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -16,9 +17,19 @@ const PAGES = 30;
 const PAGE_BYTES = 650 * 1024;
 const SMALL_ROUNDS = 5;
 const QUIET_MS = 5000;
+const AT_ONCE = 8;
 
 const quantile = (values: number[], q: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))]!;
 const median = (values: number[]) => quantile(values, 0.5);
+const residentMb = (pid: number) => Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))![1]) / 1024;
+
+async function upload(base: string, token: string, pdf: Buffer): Promise<number> {
+  const form = new FormData();
+  form.append('file', new Blob([new Uint8Array(pdf)]), 'resume.pdf');
+  form.append('name', 'resume.pdf');
+  const response = await fetch(`${base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
+  return ((await response.json()) as { code: number }).code;
+}
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-bench-pdf-'));
 const service = await spawnService(dir);
@@ -47,6 +58,21 @@ try {
     );
   }
   console.log(`other users' requests answered in ${worst.toFixed(0)} ms at most while a heavy PDF is read (budget < ${BUDGET_MS} ms)`);
+
+  // Readers are a few at once whoever sends: the service's memory stays near that of two reads.
+  const crowd = await Promise.all(Array.from({ length: AT_ONCE }, (_, index) => signIn(service.base, `1370000910${index}`)));
+  const pid = service.process.pid!;
+  const idle = residentMb(pid);
+  let peak = idle;
+  const sampler = setInterval(() => (peak = Math.max(peak, residentMb(pid))), 20);
+  const started = performance.now();
+  const pdf = heavyPdf({ pages: PAGES, pageBytes: PAGE_BYTES, shared: true });
+  const codes = await Promise.all(crowd.map((token) => upload(service.base, token, pdf))).finally(() => clearInterval(sampler));
+  if (codes.some((code) => code !== 2000)) throw new Error(`uploads at once failed: ${codes.join(', ')}`);
+  console.log(
+    `${AT_ONCE} users upload a ${(pdf.length / 1e6).toFixed(1)} MB PDF of ${PAGES} heavy pages at once: all read in ${((performance.now() - started) / 1000).toFixed(1)} s; ` +
+      `the service's memory ${idle.toFixed(0)} MB before, ${peak.toFixed(0)} MB at most`,
+  );
 
   const small = path.join(dir, 'small.pdf');
   fs.writeFileSync(small, textPdf(['Zhang San', 'Frontend engineer']));

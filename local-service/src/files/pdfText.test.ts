@@ -61,15 +61,47 @@ describe('PDFs read by the running service', () => {
     ['a PDF whose body is not PDF', () => Buffer.from('%PDF-1.7\nnot a document at all')],
     ['a PDF that needs a password', () => makePdf(['张三 前端工程师'], { userPassword: 'secret' })],
   ])('stores %s with empty text', async (_case, make) => {
-    const pdf = await make();
     const token = await signIn(service.base, '13600000074');
+    expect(await upload(token, await make())).toMatchObject({ code: 2000, data: { status: 'uploaded', parsed_text: '' } });
+  });
+
+  it('shares its readers out: one user\'s many uploads are read a few at a time, and another user\'s takes its turn among them', async () => {
+    const pdf = heavyPdf({ pages: 30, pageBytes: 650 * 1024, shared: true });
+    const [many, one] = await Promise.all([signIn(service.base, '13600000075'), signIn(service.base, '13600000076')]);
+    const tasks = () => fs.readdirSync(`/proc/${service.process.pid}/task`).length;
+    const peakAbove = async <T>(idle: number, work: Promise<T>) => {
+      let peak = idle;
+      const sampler = setInterval(() => (peak = Math.max(peak, tasks())), 5);
+      const result = await work.finally(() => clearInterval(sampler));
+      return { result, threads: peak - idle };
+    };
+    // A first read starts the threads the service keeps (file access among them); the second shows a reader's.
+    expect((await upload(many, pdf)).code).toBe(2000);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const idle = tasks();
+    const single = await peakAbove(idle, upload(many, pdf));
+    expect(single.result.code).toBe(2000);
+
+    const finished: string[] = [];
+    const send = async (token: string, who: string) => {
+      const answer = await upload(token, pdf);
+      finished.push(who);
+      return answer;
+    };
+    const later = new Promise((resolve) => setTimeout(resolve, 100)).then(() => send(one, 'other'));
+    const all = await peakAbove(idle, Promise.all([...Array.from({ length: 6 }, () => send(many, 'many')), later]));
+    expect(all.result.map((answer) => answer.code)).toEqual(Array(7).fill(2000));
+    expect(finished.indexOf('other')).toBeLessThanOrEqual(1);
+    expect(all.threads).toBeLessThanOrEqual(2 * single.threads);
+  }, 60_000);
+
+  async function upload(token: string, pdf: Buffer) {
     const form = new FormData();
     form.append('file', new Blob([new Uint8Array(pdf)]), 'cv.pdf');
     form.append('name', 'cv.pdf');
     const response = await fetch(`${service.base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
-    const answer = (await response.json()) as { code: number; data: ResumeRecord };
-    expect(answer).toMatchObject({ code: 2000, data: { status: 'uploaded', parsed_text: '' } });
-  });
+    return (await response.json()) as { code: number; data: ResumeRecord };
+  }
 });
 
 describe('the PDF reader', () => {

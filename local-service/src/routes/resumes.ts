@@ -102,7 +102,7 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
     const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
     const filePath = path.join(ctx.filesDir, fileName);
     await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
-    const parsedText = declared === 'pdf' ? await pdfText(filePath, { maxChars: TEXT_LIMIT }) : OCR_PENDING;
+    const parsedText = declared === 'pdf' ? await pdfText(filePath, { owner: String(user.id), maxChars: TEXT_LIMIT }) : OCR_PENDING;
     if (isFailure(parsedText)) {
       await fs.rm(filePath, { force: true });
       return parsedText;
