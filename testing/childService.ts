@@ -66,3 +66,38 @@ export function spawnService(dataDir: string, settings: Record<string, string> =
 }
 
 export const started = (outcome: ChildService | FailedStart): outcome is ChildService => 'base' in outcome;
+
+// There is no SMS gateway: a service writes the codes it sends to its own log.
+const sentCodes = (mobile: string) => new RegExp(`\\[sms\\] ${mobile} 验证码 (\\d{6})`, 'g');
+
+/** The newest code the service wrote to its log for the number, or '' when it wrote none. */
+export const codeInLog = (service: ChildService, mobile: string): string => [...service.output().matchAll(sentCodes(mobile))].pop()?.[1] ?? '';
+
+/** The newest code for the number: the line is written before the answer, but the pipe may hand it over after it. */
+export async function codeSentBy(service: ChildService, mobile: string, ms = 5_000): Promise<string> {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const code = codeInLog(service, mobile);
+    if (code) return code;
+    if (Date.now() > deadline) throw new Error(`no code sent to ${mobile} in the service's log within ${ms} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+/** Signs in through the service's real code, read from its log; answers the access token. */
+export async function signInByLog(service: ChildService, mobile: string): Promise<string> {
+  const post = async (route: string, body: unknown) => {
+    const response = await fetch(`${service.base}/api/app/${route}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+      signal: AbortSignal.timeout(10_000),
+    });
+    return (await response.json()) as { code: number; msg: string; data: { token?: { access: string } } | null };
+  };
+  const sent = await post('send_phone_sms_code/', { mobile });
+  if (sent.code !== 2000) throw new Error(`sending a code to ${mobile} failed: ${sent.msg}`);
+  const answer = await post('phone_login/', { mobile, sms_code: await codeSentBy(service, mobile) });
+  if (answer.code !== 2000 || !answer.data?.token) throw new Error(`sign-in of ${mobile} failed: ${answer.msg}`);
+  return answer.data.token.access;
+}

@@ -6,9 +6,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 import pg from 'pg';
-import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import type { JobRecord } from '../../contract/records/jobs.ts';
-import { spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
 
@@ -35,20 +35,7 @@ describe('a service whose database connections are ended under write load', () =
     return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
   };
 
-  const signIn = async (mobile: string) => {
-    expect((await call('POST', 'send_phone_sms_code/', { mobile })).code).toBe(2000);
-    const code = await vi.waitFor(
-      () => {
-        const sent = new RegExp(`\\[sms\\] ${mobile} 验证码 (\\d{6})`).exec(service.output())?.[1];
-        if (!sent) throw new Error('no code in the log yet');
-        return sent;
-      },
-      { timeout: 5000 },
-    );
-    const answer = await call<{ token: { access: string } }>('POST', 'phone_login/', { mobile, sms_code: code });
-    expect(answer.code).toBe(2000);
-    return answer.data.token.access;
-  };
+  const signIn = (mobile: string) => signInByLog(service, mobile);
 
   beforeAll(async () => {
     dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-connection-loss-'));

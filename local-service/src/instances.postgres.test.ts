@@ -7,7 +7,7 @@ import path from 'node:path';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records/index.ts';
-import { spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { codeInLog, codeSentBy, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { textPdf } from '../../testing/fixtures.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
@@ -39,16 +39,6 @@ describe('two instances on one database', () => {
     });
     return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
   };
-  // There is no SMS gateway: each instance writes the codes it sends to its own log.
-  const codeInLog = (service: ChildService, mobile: string) =>
-    [...service.output().matchAll(new RegExp(`\\[sms\\] ${mobile} 验证码 (\\d{6})`, 'g'))].pop()?.[1] ?? '';
-  // The line is written before the answer, but the pipe may hand it over after the answer arrived.
-  const codeSentBy = (service: ChildService, mobile: string) =>
-    vi.waitFor(() => {
-      const code = codeInLog(service, mobile);
-      if (!code) throw new Error(`no code sent to ${mobile} in the log yet`);
-      return code;
-    });
   // Ages the last code past the resend interval, as a minute's wait would.
   const resendIntervalPassed = async (mobile: string) => {
     const client = new pg.Client({ connectionString: databaseUrl });

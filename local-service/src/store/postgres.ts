@@ -35,7 +35,16 @@ type Queryable = pg.Pool | pg.PoolClient;
 /** SQLSTATE classes and codes of a server that went away or shut the session down. */
 const LOST_STATES = /^(08|57P0[1-3])/;
 const LOST_SOCKET = new Set(['ECONNREFUSED', 'ECONNRESET', 'EPIPE', 'ETIMEDOUT', 'ENOTCONN']);
-const LOST_MESSAGES = /Connection terminated|not queryable/i;
+// The driver's own: a connection that never opened, a query that never came back.
+const LOST_MESSAGES = /Connection terminated|not queryable|timeout exceeded when trying to connect|Query read timeout/i;
+
+// A server that stops answering without closing its connections (a lost network, a machine gone) must
+// not hold requests, and the pool's connections with them, for ever: a connection must open within
+// CONNECT_LIMIT_MS and a statement come back within QUERY_LIMIT_MS, both well inside the page's time
+// limit for a plain call; a connection that ran out is closed. The service's statements take
+// milliseconds, and no transaction waits on anything but the database.
+const CONNECT_LIMIT_MS = 5_000;
+const QUERY_LIMIT_MS = 10_000;
 
 /** The server ended the connection (a restart, `pg_terminate_backend`) or cannot be reached. */
 export function isConnectionLoss(error: unknown): boolean {
@@ -89,7 +98,14 @@ function statements(on: Queryable, live: () => void = () => undefined): Omit<Sql
 
 /** Without a reachable server the start stops, naming the database with its password masked. */
 export async function openPostgres(url: string, log: ServiceLog): Promise<Database> {
-  const pool = new pg.Pool({ connectionString: url, types });
+  const pool = new pg.Pool({
+    connectionString: url,
+    types,
+    connectionTimeoutMillis: CONNECT_LIMIT_MS,
+    query_timeout: QUERY_LIMIT_MS,
+    // Idle connections to a server that vanished are found out and closed.
+    keepAlive: true,
+  });
   // A server that drops an idle connection must not take the service down with it.
   pool.on('error', (error) => log.error('PostgreSQL 连接中断', error));
   // A connection lost while a request holds it is reported on the client, not the pool, and may be
@@ -114,9 +130,14 @@ export async function openPostgres(url: string, log: ServiceLog): Promise<Databa
       await client.query('COMMIT').catch(unavailableOnLoss);
       return result;
     } catch (error) {
-      await client.query('ROLLBACK').catch((rollback: Error) => {
-        broken = rollback;
-      });
+      // A connection already lost is not asked to roll back: that would wait out the limit again.
+      if (error instanceof DatabaseUnavailable) {
+        broken = error;
+      } else {
+        await client.query('ROLLBACK').catch((rollback: Error) => {
+          broken = rollback;
+        });
+      }
       throw error;
     } finally {
       ended = true;
