@@ -203,6 +203,7 @@ test('a resume file that never arrives runs out in the preview with the timeout 
   await expect(preview.getByText(TIMED_OUT)).toHaveCount(0);
   await jump(page, 1_000);
   await expect(preview.getByText(`无法加载简历文件：${TIMED_OUT}`)).toBeVisible();
+  await page.screenshot({ path: 'test-results/screens/resume-preview-timed-out.png' });
   await preview.getByRole('button', { name: '关闭' }).click();
   await expect(preview).toBeHidden();
 });
