@@ -4,6 +4,7 @@ import type { AnswerReview, ConversationMessage, InterviewReview, JobRecord, Tra
 import { isFailure, type Failure } from '../../http/result.ts';
 import type { AiCall } from '../call.ts';
 import type { InterviewJob, InterviewPace, ModelInterviewerScript } from '../provider.ts';
+import { questionCore } from '../rules/answerJudge.ts';
 import { AFTER_CLOSING, reviewInterview as reviewWithoutAnswers } from '../rules/interview.ts';
 import { clamp, excerpt } from '../rules/text.ts';
 import type { Checked, ModelClient } from './client.ts';
@@ -314,7 +315,7 @@ export async function reviewInterview(
   if (isFailure(review)) return review;
   const answerReviews: AnswerReview[] = review.answer_reviews
     .sort((a, b) => a.answer - b.answer)
-    .map((item) => ({ question: answers[item.answer - 1].question, score: clamp(item.score), reason: item.reason.trim() }));
+    .map((item) => ({ question: questionCore(answers[item.answer - 1].question), score: clamp(item.score), reason: item.reason.trim() }));
   const ceiling = answerReviews.length
     ? answerReviews.reduce((sum, item) => sum + item.score, 0) / answerReviews.length + DIMENSION_MARGIN
     : 100;

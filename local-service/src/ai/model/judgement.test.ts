@@ -110,7 +110,7 @@ describe('the model judges by a rubric, and only by what was said', () => {
     beforeEach(async () => {
       interview = (await call<InterviewRecord>('POST', 'interviews/', { job: job.id, interview_type: 'text' })).data;
       const reply = (answer: string) => call<InterviewReply>('POST', `interviews/${interview.id}/reply/`, { answer });
-      model.queue('/chat/completions', chatReply({ action: 'question', message: '请做个自我介绍。' }), chatReply({ action: 'question', message: '讲讲订单系统？' }), chatReply({ action: 'question', message: 'MySQL 索引怎么设计？' }));
+      model.queue('/chat/completions', chatReply({ action: 'question', message: '请做个自我介绍。' }), chatReply({ action: 'question', message: '好的，谢谢你的介绍。讲讲订单系统？' }), chatReply({ action: 'question', message: 'MySQL 索引怎么设计？' }));
       await reply('');
       await reply(ANSWER);
       await reply(DONT_KNOW);
@@ -125,6 +125,7 @@ describe('the model judges by a rubric, and only by what was said', () => {
       improvements: ['“不知道”时可以讲讲思路'],
     });
 
+    // The question is kept without the courtesies before it: it is what goes into the bank for review.
     it('scores each answer first, by the rubric, and keeps a dimension within reach of the answers', async () => {
       model.queue('/chat/completions', review([{ answer: 1, score: 85, reason: '“P99 从 800ms 降到 120ms”，结果量化' }, { answer: 2, score: 5, reason: '只说了“不知道”' }], [90, 60, 60, 70, 30]));
       const finished = (await call<InterviewRecord>('POST', `interviews/${interview.id}/finish/`, {})).data;
