@@ -2,7 +2,7 @@
 import { spawn, type ChildProcess } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { SMS_CODE } from './service.ts';
+import { SMS_CODE, type Answer } from './service.ts';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const STARTED = /本地服务已启动：(http:\/\/127\.0\.0\.1:\d+)\//;
@@ -84,20 +84,33 @@ export async function codeSentBy(service: ChildService, mobile: string, ms = 5_0
   }
 }
 
+export interface CallOptions {
+  body?: unknown;
+  token?: string;
+  /** The call is given up after this long. */
+  ms?: number;
+}
+
+/** One call to the service's API below `/api/app/`. */
+export async function callService<T>(service: ChildService, method: string, route: string, { body, token, ms = 10_000 }: CallOptions = {}): Promise<Answer<T>> {
+  const headers: Record<string, string> = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = `JWT ${token}`;
+  const response = await fetch(`${service.base}/api/app/${route}`, {
+    method,
+    headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(ms),
+  });
+  return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
+}
+
 /** Signs in through the service's real code, read from its log; answers the access token. */
 export async function signInByLog(service: ChildService, mobile: string): Promise<string> {
-  const post = async (route: string, body: unknown) => {
-    const response = await fetch(`${service.base}/api/app/${route}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
-      signal: AbortSignal.timeout(10_000),
-    });
-    return (await response.json()) as { code: number; msg: string; data: { token?: { access: string } } | null };
-  };
-  const sent = await post('send_phone_sms_code/', { mobile });
+  const sent = await callService(service, 'POST', 'send_phone_sms_code/', { body: { mobile } });
   if (sent.code !== 2000) throw new Error(`sending a code to ${mobile} failed: ${sent.msg}`);
-  const answer = await post('phone_login/', { mobile, sms_code: await codeSentBy(service, mobile) });
+  const answer = await callService<{ token?: { access: string } }>(service, 'POST', 'phone_login/', {
+    body: { mobile, sms_code: await codeSentBy(service, mobile) },
+  });
   if (answer.code !== 2000 || !answer.data?.token) throw new Error(`sign-in of ${mobile} failed: ${answer.msg}`);
   return answer.data.token.access;
 }

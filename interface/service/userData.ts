@@ -38,3 +38,13 @@ export function onRecordsListed(list: ListName, keep: Keeper): () => void {
 export function recordsListed(list: ListName, ids: RecordId[]): void {
   keepers.forEach((keeper) => keeper.list === list && keeper.keep(ids));
 }
+
+/** The keys of this machine's storage that start with the prefix, for clean-ups that go by a user's prefix. */
+export function storedKeysStartingWith(prefix: string): string[] {
+  const keys: string[] = [];
+  for (let index = 0; index < localStorage.length; index += 1) {
+    const key = localStorage.key(index);
+    if (key?.startsWith(prefix)) keys.push(key);
+  }
+  return keys;
+}

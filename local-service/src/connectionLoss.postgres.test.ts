@@ -8,7 +8,7 @@ import { randomBytes } from 'node:crypto';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import type { JobRecord } from '../../contract/records/jobs.ts';
-import { signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { callService, signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
 
@@ -23,17 +23,7 @@ describe('a service whose database connections are ended under write load', () =
   let service: ChildService;
   let admin: pg.Client;
 
-  const call = async <T>(method: string, route: string, body?: unknown, token?: string): Promise<Answer<T>> => {
-    const headers: Record<string, string> = { 'Content-Type': 'application/json' };
-    if (token) headers.Authorization = `JWT ${token}`;
-    const response = await fetch(`${service.base}/api/app/${route}`, {
-      method,
-      headers,
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(10_000),
-    });
-    return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
-  };
+  const call = <T>(method: string, route: string, body?: unknown, token?: string) => callService<T>(service, method, route, { body, token });
 
   const signIn = (mobile: string) => signInByLog(service, mobile);
 

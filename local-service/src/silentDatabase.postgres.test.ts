@@ -7,9 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { callService, signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
-import type { Answer } from '../../testing/service.ts';
 
 const LOST = '数据库连接中断，请稍后重试';
 // The page gives a plain call 20 s; the service must have answered by then.
@@ -64,15 +63,10 @@ describe('a database server that stops answering', () => {
   let service: ChildService;
   let proxy: Awaited<ReturnType<typeof silenceableProxy>>;
 
-  const call = async <T>(method: string, route: string, token: string, body?: unknown): Promise<Answer<T> & { ms: number }> => {
+  const call = async <T>(method: string, route: string, token: string, body?: unknown) => {
     const started = performance.now();
-    const response = await fetch(`${service.base}/api/app/${route}`, {
-      method,
-      headers: { 'Content-Type': 'application/json', Authorization: `JWT ${token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(PAGE_LIMIT_MS),
-    });
-    return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>), ms: performance.now() - started };
+    const answer = await callService<T>(service, method, route, { body, token, ms: PAGE_LIMIT_MS });
+    return { ...answer, ms: performance.now() - started };
   };
 
   beforeAll(async () => {

@@ -1,4 +1,4 @@
-import { serviceBaseUrl, SessionStore } from '../../service';
+import { serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
 import type { RecordId } from '../../../contract/records/common';
 import { answerKey, type TakeDelivery } from './measure';
 
@@ -31,15 +31,6 @@ const indexKey = (user: string) => `${PREFIX}${encodeURIComponent(serviceBaseUrl
 const interviewKey = (user: string, id: string) => `${indexKey(user)}:${encodeURIComponent(id)}`;
 /** Keys written before figures were kept per service: `qurel.delivery.{user}` and `qurel.delivery.{user}:{interview}`. */
 const unservedIndexKey = (user: string) => `${PREFIX}${encodeURIComponent(user)}`;
-
-function keysStartingWith(prefix: string): string[] {
-  const keys: string[] = [];
-  for (let index = 0; index < localStorage.length; index += 1) {
-    const key = localStorage.key(index);
-    if (key?.startsWith(prefix)) keys.push(key);
-  }
-  return keys;
-}
 
 function readList<T>(key: string, valid: (value: unknown) => value is T): T[] {
   try {
@@ -137,7 +128,7 @@ export function adoptUnservedTakes(interviewIds: readonly RecordId[]): void {
   const listed = new Set(interviewIds.map(String));
   const unserved = unservedIndexKey(user);
   const adopted: string[] = [];
-  for (const key of keysStartingWith(`${unserved}:`)) {
+  for (const key of storedKeysStartingWith(`${unserved}:`)) {
     const id = decodeURIComponent(key.slice(unserved.length + 1));
     const target = interviewKey(user, id);
     try {
@@ -167,6 +158,6 @@ export function forgetUser(): void {
   if (user === null) return;
   const own = indexKey(user);
   const unserved = unservedIndexKey(user);
-  [own, ...keysStartingWith(`${own}:`), unserved, ...keysStartingWith(`${unserved}:`)].forEach((key) => localStorage.removeItem(key));
+  [own, ...storedKeysStartingWith(`${own}:`), unserved, ...storedKeysStartingWith(`${unserved}:`)].forEach((key) => localStorage.removeItem(key));
   changed();
 }

@@ -1,6 +1,6 @@
 // Every analysed answer of a question, kept on this machine per service, signed-in user and question (the
 // newest KEPT_ATTEMPTS), so that tries can be compared. The single latest analysis keeps its own cache key.
-import { serviceBaseUrl, SessionStore } from '../../service';
+import { serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
 import type { AnswerAnalysis, RecordId } from '../../../contract/records';
 import { formatDateTime } from '../../shell/widgets/text';
 
@@ -109,22 +109,13 @@ export function scoreText(entry: HistoryEntry): string {
   return `${score} 持平`;
 }
 
-function keysStartingWith(prefix: string): string[] {
-  const keys: string[] = [];
-  for (let i = 0; i < localStorage.length; i += 1) {
-    const key = localStorage.key(i);
-    if (key?.startsWith(prefix)) keys.push(key);
-  }
-  return keys;
-}
-
 /**
  * Histories kept before they were per service go to the service whose question list holds their
  * question (unless it has its own history of it already); the others are dropped.
  */
 function adoptUnserved(user: string, kept: ReadonlySet<string>): void {
   const prefix = unservedPrefix(user);
-  for (const key of keysStartingWith(prefix)) {
+  for (const key of storedKeysStartingWith(prefix)) {
     const target = `${userPrefix(user)}${key.slice(prefix.length)}`;
     try {
       if (kept.has(target) && localStorage.getItem(target) === null) localStorage.setItem(target, localStorage.getItem(key) ?? '[]');
@@ -144,7 +135,7 @@ export function keepHistoriesOf(questionIds: readonly RecordId[]): void {
   if (user === null) return;
   const kept = new Set(questionIds.map((id) => questionKey(user, id)));
   adoptUnserved(user, kept);
-  keysStartingWith(userPrefix(user))
+  storedKeysStartingWith(userPrefix(user))
     .filter((key) => !kept.has(key))
     .forEach((key) => localStorage.removeItem(key));
 }
@@ -153,5 +144,5 @@ export function keepHistoriesOf(questionIds: readonly RecordId[]): void {
 export function forgetPracticeHistories(): void {
   const user = SessionStore.userKey();
   if (user === null) return;
-  [...keysStartingWith(userPrefix(user)), ...keysStartingWith(unservedPrefix(user))].forEach((key) => localStorage.removeItem(key));
+  [...storedKeysStartingWith(userPrefix(user)), ...storedKeysStartingWith(unservedPrefix(user))].forEach((key) => localStorage.removeItem(key));
 }
