@@ -8,6 +8,7 @@ import path from 'node:path';
 import { randomBytes } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { callService, signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { heavyPdf } from '../../testing/heavyPdf.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 
 const LOST = '数据库连接中断，请稍后重试';
@@ -115,4 +116,28 @@ describe('a database server that stops answering', () => {
     expect(after.map((answer) => answer.code)).toEqual(Array(13).fill(2000));
     expect((await call<Array<{ title: string }>>('GET', 'jobs/', token)).data.map((job) => job.title)).toEqual(['数据工程师']);
   }, 90_000);
+
+  it('keeps no file of an upload whose record could not be written', async () => {
+    const token = await signInByLog(service, '13800000082');
+    const stored = () => fs.readdirSync(path.join(dataDir, 'files'));
+    const before = stored();
+    const tasks = () => fs.readdirSync(`/proc/${service.process.pid}/task`).length;
+    const idle = tasks();
+    const form = new FormData();
+    form.append('file', new Blob([new Uint8Array(heavyPdf({ pages: 30, pageBytes: 650 * 1024 }))]), 'cv.pdf');
+    form.append('name', 'cv.pdf');
+    const upload = fetch(`${service.base}/api/app/resumes/`, {
+      method: 'POST',
+      headers: { Authorization: `JWT ${token}` },
+      body: form,
+      signal: AbortSignal.timeout(PAGE_LIMIT_MS),
+    });
+    // The server goes silent while the file is read: after the sign-in was checked, before the record.
+    await expect.poll(tasks, { timeout: 10_000, interval: 5 }).toBeGreaterThan(idle + 1);
+    proxy.silence();
+    const answer = (await (await upload).json()) as { msg: string };
+    proxy.speak();
+    expect(answer.msg).toBe(LOST);
+    expect(stored()).toEqual(before);
+  }, 60_000);
 });

@@ -8,7 +8,7 @@ import { profileOfText, profileText } from '../ai/rules/profile.ts';
 import { TEXT_LIMIT } from '../ai/rules/text.ts';
 import type { RouteGroup } from '../context.ts';
 import { bodyOf, endpoints } from '../http/endpoints.ts';
-import { extensionOf, kindOfContent, kindOfExtension } from '../files/kinds.ts';
+import { extensionOf, kindOfContent, kindOfExtension, type FileKind } from '../files/kinds.ts';
 import { pdfText } from '../files/pdfText.ts';
 import { pathId, type BodyReader } from '../http/reader.ts';
 import { fail, isFailure, notFound, type Failure } from '../http/result.ts';
@@ -51,6 +51,16 @@ interface Upload {
   fileType: string;
 }
 
+/** An upload put on disk, not yet recorded. */
+interface StoredUpload {
+  kind: FileKind;
+  fileName: string;
+  filePath: string;
+  name: string;
+  fileType: string;
+  size: number;
+}
+
 /** Reads the multipart form: the `file` part and the `name` and `file_type` fields. */
 async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
   if (!request.isMultipart()) return fail(400, '请以文件上传表单提交简历');
@@ -83,6 +93,19 @@ async function readUpload(request: FastifyRequest): Promise<Upload | Failure> {
   return { bytes, name, fileType };
 }
 
+/** Reads the form, checks the file's kind and puts it on disk under a random name. */
+async function receiveUpload(request: FastifyRequest, filesDir: string): Promise<StoredUpload | Failure> {
+  const upload = await readUpload(request);
+  if ('failure' in upload) return upload;
+  const kind = kindOfExtension(upload.fileType);
+  if (!kind) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
+  if (kindOfContent(upload.bytes) !== kind) return fail(400, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件');
+  const fileName = `${randomBytes(16).toString('hex')}.${kind}`;
+  const filePath = path.join(filesDir, fileName);
+  await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
+  return { kind, fileName, filePath, name: upload.name, fileType: upload.fileType, size: upload.bytes.length };
+}
+
 export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
   const { signedIn } = endpoints(app, ctx);
   const { resumes, optimizations } = ctx.stores;
@@ -92,28 +115,26 @@ export const resumeRoutes: RouteGroup = async (app, { ctx }) => {
   signedIn('GET resumes/', (_request, user) => resumes.list(user.id));
 
   signedIn('POST resumes/', async (request, user) => {
-    const upload = await readUpload(request);
-    if ('failure' in upload) return upload;
-    const declared = kindOfExtension(upload.fileType);
-    if (!declared) return fail(400, '文件格式不支持，只能上传 PDF、PNG、JPG');
-    if (kindOfContent(upload.bytes) !== declared) return fail(400, '文件内容与扩展名不一致，请选择真实的 PDF、PNG 或 JPG 文件');
-    // Files live under a random name; their address carries a separate random token.
-    const token = randomBytes(16).toString('hex');
-    const fileName = `${randomBytes(16).toString('hex')}.${declared}`;
-    const filePath = path.join(ctx.filesDir, fileName);
-    await fs.writeFile(filePath, upload.bytes, { mode: 0o600 });
-    const parsedText = declared === 'pdf' ? await pdfText(filePath, { owner: String(user.id), maxChars: TEXT_LIMIT }) : OCR_PENDING;
-    if (isFailure(parsedText)) {
-      await fs.rm(filePath, { force: true });
-      return parsedText;
+    const upload = await receiveUpload(request, ctx.filesDir);
+    if (isFailure(upload)) return upload;
+    // A file not recorded is not kept: a failed read or a lost database leaves nothing behind.
+    let recorded = false;
+    try {
+      const parsedText = upload.kind === 'pdf' ? await pdfText(upload.filePath, { owner: String(user.id), maxChars: TEXT_LIMIT }) : OCR_PENDING;
+      if (isFailure(parsedText)) return parsedText;
+      // The file's address carries a random token of its own.
+      const token = randomBytes(16).toString('hex');
+      const { record, replaced } = await resumes.replaceFile(
+        user.id,
+        { token, fileName: upload.fileName, name: upload.name, fileType: upload.fileType, size: upload.size },
+        parsedText,
+      );
+      recorded = true;
+      await Promise.all(replaced.map((old) => fs.rm(path.join(ctx.filesDir, old), { force: true })));
+      return record;
+    } finally {
+      if (!recorded) await fs.rm(upload.filePath, { force: true });
     }
-    const { record, replaced } = await resumes.replaceFile(
-      user.id,
-      { token, fileName, name: upload.name, fileType: upload.fileType, size: upload.bytes.length },
-      parsedText,
-    );
-    await Promise.all(replaced.map((old) => fs.rm(path.join(ctx.filesDir, old), { force: true })));
-    return record;
   });
 
   signedIn('POST resumes/smart-fill/', async (request, user, reply) => {
