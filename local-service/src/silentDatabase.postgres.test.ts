@@ -1,6 +1,7 @@
 // A database server that stops answering without closing its connections (a lost network, a machine
-// gone): requests end with a clear answer inside the page's time limit instead of waiting for ever, and
-// once the server answers again the service does too, its stuck connections closed rather than kept.
+// gone), or that goes down for a while: requests end with a clear answer inside the page's time limit
+// instead of waiting for ever, and once the server answers again the service does too, its stuck
+// connections closed rather than kept.
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -14,14 +15,24 @@ import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 const LOST = '数据库连接中断，请稍后重试';
 // The page gives a plain call 20 s; the service must have answered by then.
 const PAGE_LIMIT_MS = 20_000;
+// How long the service waits for a connection to open.
+const CONNECT_WAIT_MS = 5_000;
 
-/** Passes connections on to the server until it goes silent: then nothing passes, and nothing is closed. */
-async function silenceableProxy(target: URL) {
-  let silent = false;
+/**
+ * Passes connections on to the server. Silent: nothing passes and nothing is closed, as when a network
+ * is lost. Down: every connection is closed and new ones refused, as while a server restarts.
+ */
+async function databaseProxy(target: URL) {
+  let mode: 'passing' | 'silent' | 'down' = 'passing';
   const stuck: net.Socket[] = [];
+  const links: Array<{ client: net.Socket; upstream: net.Socket }> = [];
   const server = net.createServer((client) => {
-    if (silent) {
+    if (mode === 'silent') {
       stuck.push(client);
+      return;
+    }
+    if (mode === 'down') {
+      client.destroy();
       return;
     }
     const upstream = net.connect(Number(target.port), target.hostname);
@@ -34,12 +45,11 @@ async function silenceableProxy(target: URL) {
     upstream.on('error', drop);
     links.push({ client, upstream });
   });
-  const links: Array<{ client: net.Socket; upstream: net.Socket }> = [];
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     port: (server.address() as net.AddressInfo).port,
     silence() {
-      silent = true;
+      mode = 'silent';
       for (const { client, upstream } of links.splice(0)) {
         client.unpipe(upstream);
         upstream.unpipe(client);
@@ -48,8 +58,15 @@ async function silenceableProxy(target: URL) {
         stuck.push(client, upstream);
       }
     },
-    speak() {
-      silent = false;
+    down() {
+      mode = 'down';
+      for (const { client, upstream } of links.splice(0)) {
+        client.destroy();
+        upstream.destroy();
+      }
+    },
+    pass() {
+      mode = 'passing';
     },
     close() {
       stuck.forEach((socket) => socket.destroy());
@@ -59,10 +76,10 @@ async function silenceableProxy(target: URL) {
   };
 }
 
-describe('a database server that stops answering', () => {
+describe('a database server that stops answering or goes down', () => {
   let dataDir: string;
   let service: ChildService;
-  let proxy: Awaited<ReturnType<typeof silenceableProxy>>;
+  let proxy: Awaited<ReturnType<typeof databaseProxy>>;
 
   const call = async <T>(method: string, route: string, token: string, body?: unknown) => {
     const started = performance.now();
@@ -73,7 +90,7 @@ describe('a database server that stops answering', () => {
   beforeAll(async () => {
     dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-silent-database-'));
     const database = new URL(await freshDatabaseUrl());
-    proxy = await silenceableProxy(database);
+    proxy = await databaseProxy(database);
     const throughProxy = new URL(database);
     throughProxy.port = String(proxy.port);
     const outcome = await spawnService(dataDir, {
@@ -108,7 +125,7 @@ describe('a database server that stops answering', () => {
     }
     expect(service.process.exitCode).toBeNull();
 
-    proxy.speak();
+    proxy.pass();
     const after = await Promise.all([
       ...Array.from({ length: 12 }, () => call('GET', 'jobs/', token)),
       call('POST', 'jobs/', token, { title: '数据工程师', jd_text: '负责数据平台' }),
@@ -116,6 +133,20 @@ describe('a database server that stops answering', () => {
     expect(after.map((answer) => answer.code)).toEqual(Array(13).fill(2000));
     expect((await call<Array<{ title: string }>>('GET', 'jobs/', token)).data.map((job) => job.title)).toEqual(['数据工程师']);
   }, 90_000);
+
+  it('answers at once while the server is down, as in a restart, and serves everyone once it is back', async () => {
+    const token = await signInByLog(service, '13800000083');
+    proxy.down();
+    const meanwhile = await Promise.all(Array.from({ length: 13 }, () => call('GET', 'jobs/', token)));
+    for (const answer of meanwhile) {
+      expect([answer.status, answer.msg]).toEqual([503, LOST]);
+      // Refused connections are not waited for.
+      expect(answer.ms).toBeLessThan(CONNECT_WAIT_MS);
+    }
+    proxy.pass();
+    const after = await Promise.all(Array.from({ length: 13 }, () => call('GET', 'jobs/', token)));
+    expect(after.map((answer) => answer.code)).toEqual(Array(13).fill(2000));
+  }, 60_000);
 
   it('keeps no file of an upload whose record could not be written', async () => {
     const token = await signInByLog(service, '13800000082');
@@ -136,7 +167,7 @@ describe('a database server that stops answering', () => {
     await expect.poll(tasks, { timeout: 10_000, interval: 5 }).toBeGreaterThan(idle + 1);
     proxy.silence();
     const answer = (await (await upload).json()) as { msg: string };
-    proxy.speak();
+    proxy.pass();
     expect(answer.msg).toBe(LOST);
     expect(stored()).toEqual(before);
   }, 60_000);
