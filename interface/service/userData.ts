@@ -48,3 +48,26 @@ export function storedKeysStartingWith(prefix: string): string[] {
   }
   return keys;
 }
+
+/**
+ * Moves the entries kept under an older prefix to the keys `target` names for them, by the rest of each
+ * key after the prefix; an entry without a target, or whose target is written already, is dropped. A
+ * storage too full to take one leaves it where it was. Answers the rests of the entries moved.
+ */
+export function moveStoredEntries(prefix: string, target: (rest: string) => string | null): string[] {
+  const moved: string[] = [];
+  for (const key of storedKeysStartingWith(prefix)) {
+    const rest = key.slice(prefix.length);
+    const to = target(rest);
+    try {
+      if (to !== null && localStorage.getItem(to) === null) {
+        localStorage.setItem(to, localStorage.getItem(key) ?? '[]');
+        moved.push(rest);
+      }
+    } catch {
+      continue;
+    }
+    localStorage.removeItem(key);
+  }
+  return moved;
+}

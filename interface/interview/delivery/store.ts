@@ -1,4 +1,4 @@
-import { serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
+import { moveStoredEntries, serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
 import type { RecordId } from '../../../contract/records/common';
 import { answerKey, type TakeDelivery } from './measure';
 
@@ -127,20 +127,10 @@ export function adoptUnservedTakes(interviewIds: readonly RecordId[]): void {
   if (user === null) return;
   const listed = new Set(interviewIds.map(String));
   const unserved = unservedIndexKey(user);
-  const adopted: string[] = [];
-  for (const key of storedKeysStartingWith(`${unserved}:`)) {
-    const id = decodeURIComponent(key.slice(unserved.length + 1));
-    const target = interviewKey(user, id);
-    try {
-      if (listed.has(id) && localStorage.getItem(target) === null) {
-        localStorage.setItem(target, localStorage.getItem(key) ?? '[]');
-        adopted.push(id);
-      }
-    } catch {
-      continue;
-    }
-    localStorage.removeItem(key);
-  }
+  const adopted = moveStoredEntries(`${unserved}:`, (rest) => {
+    const id = decodeURIComponent(rest);
+    return listed.has(id) ? interviewKey(user, id) : null;
+  }).map((rest) => decodeURIComponent(rest));
   localStorage.removeItem(unserved);
   if (adopted.length === 0) return;
   const ids = readList(indexKey(user), isText);

@@ -1,6 +1,6 @@
 // Every analysed answer of a question, kept on this machine per service, signed-in user and question (the
 // newest KEPT_ATTEMPTS), so that tries can be compared. The single latest analysis keeps its own cache key.
-import { serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
+import { moveStoredEntries, serviceBaseUrl, SessionStore, storedKeysStartingWith } from '../../service';
 import type { AnswerAnalysis, RecordId } from '../../../contract/records';
 import { formatDateTime } from '../../shell/widgets/text';
 
@@ -114,16 +114,10 @@ export function scoreText(entry: HistoryEntry): string {
  * question (unless it has its own history of it already); the others are dropped.
  */
 function adoptUnserved(user: string, kept: ReadonlySet<string>): void {
-  const prefix = unservedPrefix(user);
-  for (const key of storedKeysStartingWith(prefix)) {
-    const target = `${userPrefix(user)}${key.slice(prefix.length)}`;
-    try {
-      if (kept.has(target) && localStorage.getItem(target) === null) localStorage.setItem(target, localStorage.getItem(key) ?? '[]');
-    } catch {
-      continue;
-    }
-    localStorage.removeItem(key);
-  }
+  moveStoredEntries(unservedPrefix(user), (rest) => {
+    const target = `${userPrefix(user)}${rest}`;
+    return kept.has(target) ? target : null;
+  });
 }
 
 /**

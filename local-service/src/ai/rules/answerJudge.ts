@@ -3,7 +3,7 @@
 // action, result — or principle, method, practice, trade-off for a question of expertise), does it hold
 // specifics (what was done, by whom, how, figures), and does it reflect. Non-answers, keyword lists,
 // answers repeated from another question and off-topic answers are recognised first and kept low.
-import { findSkills, readable } from './text.ts';
+import { cjkCount, findSkills, readable } from './text.ts';
 
 export type QuestionKind = 'intro' | 'story' | 'expertise' | 'motivation' | 'plan' | 'salary' | 'general';
 
@@ -139,7 +139,7 @@ const DENIALS = /不知道|不清楚|不太清楚|不了解|不太了解|不懂|
 
 /** Letters and digits an answer holds: CJK characters one each, Latin words two each. */
 export function substance(text: string): number {
-  const cjk = text.match(/[\u3400-\u9fff]/g)?.length ?? 0;
+  const cjk = cjkCount(text);
   const words = text.match(/[A-Za-z]+|\d+(?:\.\d+)?/g)?.length ?? 0;
   return cjk + words * 2;
 }

@@ -156,15 +156,20 @@ export const containsWord = (text: string, word: string): boolean => skillEviden
 export function estimateTokens(...texts: string[]): number {
   let tokens = 0;
   for (const text of texts) {
-    // Counted in place: matching would make a string of every character of a long text.
-    let cjk = 0;
-    for (let index = 0; index < text.length; index += 1) {
-      const code = text.charCodeAt(index);
-      if (code >= 0x3400 && code <= 0x9fff) cjk += 1;
-    }
+    const cjk = cjkCount(text);
     tokens += cjk + Math.ceil((text.length - cjk) / 4);
   }
   return Math.max(1, tokens);
+}
+
+/** CJK characters in the text, counted in place: matching would make a string of each one. */
+export function cjkCount(text: string): number {
+  let count = 0;
+  for (let index = 0; index < text.length; index += 1) {
+    const code = text.charCodeAt(index);
+    if (code >= 0x3400 && code <= 0x9fff) count += 1;
+  }
+  return count;
 }
 
 export const lines = (text: string): string[] =>
