@@ -9,7 +9,7 @@ import { pdfText } from '../local-service/src/files/pdfText.ts';
 import { spawnService, started } from '../testing/childService.ts';
 import { textPdf } from '../testing/fixtures.ts';
 import { heavyPdf } from '../testing/heavyPdf.ts';
-import { othersWhileUploading, timeRequests } from '../testing/pdfIsolation.ts';
+import { othersWhileUploading, timeRequests, uploadPdf } from '../testing/pdfIsolation.ts';
 import { signIn } from '../testing/writeStream.ts';
 
 const BUDGET_MS = 200;
@@ -22,14 +22,6 @@ const AT_ONCE = 8;
 const quantile = (values: number[], q: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))]!;
 const median = (values: number[]) => quantile(values, 0.5);
 const residentMb = (pid: number) => Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))![1]) / 1024;
-
-async function upload(base: string, token: string, pdf: Buffer): Promise<number> {
-  const form = new FormData();
-  form.append('file', new Blob([new Uint8Array(pdf)]), 'resume.pdf');
-  form.append('name', 'resume.pdf');
-  const response = await fetch(`${base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
-  return ((await response.json()) as { code: number }).code;
-}
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qurel-bench-pdf-'));
 const service = await spawnService(dir);
@@ -67,7 +59,7 @@ try {
   const sampler = setInterval(() => (peak = Math.max(peak, residentMb(pid))), 20);
   const started = performance.now();
   const pdf = heavyPdf({ pages: PAGES, pageBytes: PAGE_BYTES, shared: true });
-  const codes = await Promise.all(crowd.map((token) => upload(service.base, token, pdf))).finally(() => clearInterval(sampler));
+  const codes = await Promise.all(crowd.map(async (token) => (await uploadPdf(service.base, token, pdf)).code)).finally(() => clearInterval(sampler));
   if (codes.some((code) => code !== 2000)) throw new Error(`uploads at once failed: ${codes.join(', ')}`);
   console.log(
     `${AT_ONCE} users upload a ${(pdf.length / 1e6).toFixed(1)} MB PDF of ${PAGES} heavy pages at once: all read in ${((performance.now() - started) / 1000).toFixed(1)} s; ` +

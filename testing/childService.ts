@@ -3,6 +3,7 @@ import { spawn, type ChildProcess } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { SMS_CODE, type Answer } from './service.ts';
+import { until } from './wait.ts';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const STARTED = /本地服务已启动：(http:\/\/127\.0\.0\.1:\d+)\//;
@@ -74,15 +75,8 @@ const sentCodes = (mobile: string) => new RegExp(`\\[sms\\] ${mobile} 验证码 
 export const codeInLog = (service: ChildService, mobile: string): string => [...service.output().matchAll(sentCodes(mobile))].pop()?.[1] ?? '';
 
 /** The newest code for the number: the line is written before the answer, but the pipe may hand it over after it. */
-export async function codeSentBy(service: ChildService, mobile: string, ms = 5_000): Promise<string> {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const code = codeInLog(service, mobile);
-    if (code) return code;
-    if (Date.now() > deadline) throw new Error(`no code sent to ${mobile} in the service's log within ${ms} ms`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
+export const codeSentBy = (service: ChildService, mobile: string, ms = 5_000): Promise<string> =>
+  until(async () => codeInLog(service, mobile) || undefined, `a code sent to ${mobile} in the service's log`, ms);
 
 export interface CallOptions {
   body?: unknown;
@@ -91,11 +85,11 @@ export interface CallOptions {
   ms?: number;
 }
 
-/** One call to the service's API below `/api/app/`. */
+/** One call to the service: a route below `/api/app/`, or from the root when it starts with "/". */
 export async function callService<T>(service: ChildService, method: string, route: string, { body, token, ms = 10_000 }: CallOptions = {}): Promise<Answer<T>> {
   const headers: Record<string, string> = { 'Content-Type': 'application/json' };
   if (token) headers.Authorization = `JWT ${token}`;
-  const response = await fetch(`${service.base}/api/app/${route}`, {
+  const response = await fetch(`${service.base}${route.startsWith('/') ? route : `/api/app/${route}`}`, {
     method,
     headers,
     body: body === undefined ? undefined : JSON.stringify(body),

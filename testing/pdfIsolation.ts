@@ -4,9 +4,10 @@
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import type { ResumeRecord } from '../contract/records/resumes.ts';
+import type { Answer } from './service.ts';
 
 export interface IsolationRun {
-  upload: { status: number; code: number; msg: string; data: ResumeRecord | null };
+  upload: Answer<ResumeRecord | null>;
   uploadMs: number;
   /** Answer time of each of the other user's requests, in order, in milliseconds. */
   others: number[];
@@ -35,17 +36,21 @@ export async function timeRequests(base: string, token: string, done: () => Prom
   return JSON.parse(output) as number[];
 }
 
-export async function othersWhileUploading(base: string, uploader: string, other: string, pdf: Buffer): Promise<IsolationRun> {
+/** Uploads a PDF as the page does; answers the service's envelope with the HTTP status. */
+export async function uploadPdf(base: string, token: string, pdf: Buffer, ms = 60_000): Promise<Answer<ResumeRecord | null>> {
   const form = new FormData();
   form.append('file', new Blob([new Uint8Array(pdf)]), 'resume.pdf');
   form.append('name', 'resume.pdf');
   form.append('file_type', 'pdf');
+  const response = await fetch(`${base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form, signal: AbortSignal.timeout(ms) });
+  return { status: response.status, ...((await response.json()) as Omit<Answer<ResumeRecord | null>, 'status'>) };
+}
+
+export async function othersWhileUploading(base: string, uploader: string, other: string, pdf: Buffer): Promise<IsolationRun> {
   let result: Omit<IsolationRun, 'others'> | null = null;
   const others = await timeRequests(base, other, async () => {
     const started = performance.now();
-    const response = await fetch(`${base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${uploader}` }, body: form });
-    const answer = (await response.json()) as Omit<IsolationRun['upload'], 'status'>;
-    result = { upload: { status: response.status, ...answer }, uploadMs: performance.now() - started };
+    result = { upload: await uploadPdf(base, uploader, pdf), uploadMs: performance.now() - started };
   });
   return { ...result!, others };
 }

@@ -7,7 +7,7 @@ import path from 'node:path';
 import pg from 'pg';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { InterviewRecord, InterviewReply, JobRecord, QuestionRecord, ResumeRecord } from '../../contract/records/index.ts';
-import { codeInLog, codeSentBy, spawnService, started, type ChildService } from '../../testing/childService.ts';
+import { callService, codeInLog, codeSentBy, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { textPdf } from '../../testing/fixtures.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 import type { Answer } from '../../testing/service.ts';
@@ -29,16 +29,7 @@ describe('two instances on one database', () => {
   let one: ChildService;
   let two: ChildService;
 
-  const call = async <T>(service: ChildService, method: string, route: string, body?: unknown, token?: string): Promise<Answer<T>> => {
-    const headers: Record<string, string> = { 'Content-Type': 'application/json' };
-    if (token) headers.Authorization = `JWT ${token}`;
-    const response = await fetch(`${service.base}${route.startsWith('/') ? route : `/api/app/${route}`}`, {
-      method,
-      headers,
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    return { status: response.status, ...((await response.json()) as Omit<Answer<T>, 'status'>) };
-  };
+  const call = <T>(service: ChildService, method: string, route: string, body?: unknown, token?: string) => callService<T>(service, method, route, { body, token });
   // Ages the last code past the resend interval, as a minute's wait would.
   const resendIntervalPassed = async (mobile: string) => {
     const client = new pg.Client({ connectionString: databaseUrl });

@@ -10,6 +10,7 @@ import { randomBytes } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { callService, signInByLog, spawnService, started, type ChildService } from '../../testing/childService.ts';
 import { heavyPdf } from '../../testing/heavyPdf.ts';
+import { uploadPdf } from '../../testing/pdfIsolation.ts';
 import { freshDatabaseUrl } from '../../testing/postgresCluster.ts';
 
 const LOST = '数据库连接中断，请稍后重试';
@@ -154,19 +155,11 @@ describe('a database server that stops answering or goes down', () => {
     const before = stored();
     const tasks = () => fs.readdirSync(`/proc/${service.process.pid}/task`).length;
     const idle = tasks();
-    const form = new FormData();
-    form.append('file', new Blob([new Uint8Array(heavyPdf({ pages: 30, pageBytes: 650 * 1024 }))]), 'cv.pdf');
-    form.append('name', 'cv.pdf');
-    const upload = fetch(`${service.base}/api/app/resumes/`, {
-      method: 'POST',
-      headers: { Authorization: `JWT ${token}` },
-      body: form,
-      signal: AbortSignal.timeout(PAGE_LIMIT_MS),
-    });
+    const upload = uploadPdf(service.base, token, heavyPdf({ pages: 30, pageBytes: 650 * 1024 }), PAGE_LIMIT_MS);
     // The server goes silent while the file is read: after the sign-in was checked, before the record.
     await expect.poll(tasks, { timeout: 10_000, interval: 5 }).toBeGreaterThan(idle + 1);
     proxy.silence();
-    const answer = (await (await upload).json()) as { msg: string };
+    const answer = await upload;
     proxy.pass();
     expect(answer.msg).toBe(LOST);
     expect(stored()).toEqual(before);

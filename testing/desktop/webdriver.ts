@@ -9,6 +9,10 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { TAG, descendants, hostPid } from './processes';
+import { sleep, until, within } from '../wait';
+
+// The desktop tests wait through this module, as they drive the window through it.
+export { sleep, until };
 
 export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const HOST = process.env.QUREL_HOST_BINARY ?? join(ROOT, 'build/qurel-interview-assistant');
@@ -35,38 +39,6 @@ export function freePort(): Promise<number> {
       server.close(() => done(typeof address === 'object' && address ? address.port : 0));
     });
   });
-}
-
-export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-/** The promise's value, or undefined once `ms` have passed without one. */
-function within<T>(promise: Promise<T>, ms: number): Promise<T | undefined> {
-  let timer: NodeJS.Timeout | undefined;
-  const expired = new Promise<undefined>((done) => {
-    timer = setTimeout(done, Math.max(ms, 0), undefined);
-  });
-  return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
-}
-
-/** Probes until the probe gives a value; a probe still running when the time is up is not waited for. */
-export async function until<T>(probe: () => Promise<T | undefined>, what: string, ms = 15_000): Promise<T> {
-  const end = Date.now() + ms;
-  let last: unknown;
-  for (;;) {
-    const value = await within(
-      probe().catch((error: unknown) => {
-        last = error;
-        return undefined;
-      }),
-      end - Date.now(),
-    );
-    if (value !== undefined) return value;
-    if (Date.now() >= end) {
-      const reason = last instanceof Error ? ` (last: ${last.message.slice(0, 200)})` : '';
-      throw new Error(`timed out waiting for ${what}${reason}`);
-    }
-    await sleep(100);
-  }
 }
 
 export class WebDriverError extends Error {

@@ -4,11 +4,10 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makePdf } from '../../../testing/pdfFixture.ts';
 import { documentText } from '../../../contract/pdfText.ts';
-import type { ResumeRecord } from '../../../contract/records/resumes.ts';
 import { spawnService, started, type ChildService } from '../../../testing/childService.ts';
 import { textPdf } from '../../../testing/fixtures.ts';
 import { heavyPdf } from '../../../testing/heavyPdf.ts';
-import { othersWhileUploading } from '../../../testing/pdfIsolation.ts';
+import { othersWhileUploading, uploadPdf } from '../../../testing/pdfIsolation.ts';
 import { signIn } from '../../../testing/writeStream.ts';
 import { PDF_READ_TIMED_OUT, pdfText } from './pdfText.ts';
 
@@ -62,7 +61,7 @@ describe('PDFs read by the running service', () => {
     ['a PDF that needs a password', () => makePdf(['张三 前端工程师'], { userPassword: 'secret' })],
   ])('stores %s with empty text', async (_case, make) => {
     const token = await signIn(service.base, '13600000074');
-    expect(await upload(token, await make())).toMatchObject({ code: 2000, data: { status: 'uploaded', parsed_text: '' } });
+    expect(await uploadPdf(service.base, token, await make())).toMatchObject({ code: 2000, data: { status: 'uploaded', parsed_text: '' } });
   });
 
   it('shares its readers out: one user\'s many uploads are read a few at a time, and another user\'s takes its turn among them', async () => {
@@ -76,15 +75,15 @@ describe('PDFs read by the running service', () => {
       return { result, threads: peak - idle };
     };
     // A first read starts the threads the service keeps (file access among them); the second shows a reader's.
-    expect((await upload(many, pdf)).code).toBe(2000);
+    expect((await uploadPdf(service.base, many, pdf)).code).toBe(2000);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const idle = tasks();
-    const single = await peakAbove(idle, upload(many, pdf));
+    const single = await peakAbove(idle, uploadPdf(service.base, many, pdf));
     expect(single.result.code).toBe(2000);
 
     const finished: string[] = [];
     const send = async (token: string, who: string) => {
-      const answer = await upload(token, pdf);
+      const answer = await uploadPdf(service.base, token, pdf);
       finished.push(who);
       return answer;
     };
@@ -95,13 +94,6 @@ describe('PDFs read by the running service', () => {
     expect(all.threads).toBeLessThanOrEqual(2 * single.threads);
   }, 60_000);
 
-  async function upload(token: string, pdf: Buffer) {
-    const form = new FormData();
-    form.append('file', new Blob([new Uint8Array(pdf)]), 'cv.pdf');
-    form.append('name', 'cv.pdf');
-    const response = await fetch(`${service.base}/api/app/resumes/`, { method: 'POST', headers: { Authorization: `JWT ${token}` }, body: form });
-    return (await response.json()) as { code: number; data: ResumeRecord };
-  }
 });
 
 describe('the PDF reader', () => {
