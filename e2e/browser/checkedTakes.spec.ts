@@ -2,7 +2,7 @@ import type { Page } from '@playwright/test';
 import type { InterviewRecord } from '../../contract/records/interviews';
 import { formOf, transcriptionReply } from '../../testing/modelServer.ts';
 import { api, expect } from './fixtures';
-import { answerPrompts, dialogTitled, openInterviewPage, passDeviceCheck } from './interviewFlow';
+import { answerPrompts, dialogTitled, openInterviewPage, passDeviceCheck, startVoiceInterview } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone speaks the answer; the recogniser on loopback mishears its technical
@@ -21,11 +21,9 @@ test.use({ launchOptions: fakeMediaLaunch(spokenWav('checked-takes', SPOKEN)) })
 test.setTimeout(120_000);
 
 /** Passes the voice check and starts the interview with the interviewer's voice off, so talking is free at once. */
-async function startVoiceInterview(page: Page): Promise<void> {
+async function startQuietInterview(page: Page): Promise<void> {
   await passDeviceCheck(page);
-  await page.evaluate(() => localStorage.setItem('qurel.autoVoice', 'false'));
-  await page.getByRole('button', { name: '开始模拟面试' }).click();
-  await expect(page.locator('.voice-hold')).toHaveText('按住说话', { timeout: 30_000 });
+  await startVoiceInterview(page, { interviewerVoice: false });
 }
 
 async function holdToTalk(page: Page, millis: number): Promise<void> {
@@ -73,7 +71,7 @@ test('a misheard take is corrected in the answer box: the corrected text is the 
   await setting.click();
   await expect(setting).toHaveAttribute('aria-checked', 'true');
   await page.screenshot({ path: 'test-results/screens/checked-takes-setup.png' });
-  await startVoiceInterview(page);
+  await startQuietInterview(page);
   const replies = countReplies(page);
 
   // The first take is recorded again: its text goes, nothing is sent, and holding to talk is back.
@@ -138,7 +136,7 @@ test('with the setting off, a take goes at once as before, and the choice stays 
   await expect(setting).toHaveCount(0);
   await page.getByRole('radio', { name: /语音面试/ }).click();
 
-  await startVoiceInterview(page);
+  await startQuietInterview(page);
   const replies = countReplies(page);
   await holdToTalk(page, 1500);
   await expect.poll(replies).toBe(1);

@@ -76,8 +76,12 @@ export async function passDeviceCheck(page: Page): Promise<void> {
   await expect(page.locator('.voice-check')).toHaveText('✓  设备检测通过', { timeout: 15_000 });
 }
 
-/** Starts the checked voice interview; answers the talk button once the opening question has been spoken. */
-export async function startVoiceInterview(page: Page) {
+/**
+ * Starts the checked voice interview; answers the talk button once the opening question has been spoken.
+ * With the interviewer's voice off, talking is free as soon as the opening question is in.
+ */
+export async function startVoiceInterview(page: Page, { interviewerVoice = true } = {}) {
+  if (!interviewerVoice) await page.evaluate(() => localStorage.setItem('qurel.autoVoice', 'false'));
   await page.getByRole('button', { name: '开始模拟面试' }).click();
   const talk = page.locator('.voice-hold');
   await expect(talk).toHaveText('按住说话', { timeout: 30_000 });

@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { formOf, transcriptionReply, type ModelServer } from '../../testing/modelServer.ts';
 import { api, expect } from './fixtures';
-import { answerPrompts, dialogTitled, finishInterview, openInterviewPage, passDeviceCheck } from './interviewFlow';
+import { answerPrompts, dialogTitled, finishInterview, openInterviewPage, passDeviceCheck, startVoiceInterview } from './interviewFlow';
 import { fakeMediaLaunch, spokenWav, withPrivateService } from './privateService';
 
 // Chromium's fake microphone plays a real spoken sentence, made here with espeak-ng; its fake
@@ -183,11 +183,7 @@ test('a quick click before any block is captured sends nothing', async ({ page, 
   answerPrompts(page);
   await openInterviewPage(page, request, mobile);
   await passDeviceCheck(page);
-  await page.evaluate(() => localStorage.setItem('qurel.autoVoice', 'false'));
-  await page.getByRole('button', { name: '开始模拟面试' }).click();
-  const talk = page.locator('.voice-hold');
-  // With the interviewer's voice switched off the talk button is free as soon as the reply is in.
-  await expect(talk).toHaveText('按住说话');
+  const talk = await startVoiceInterview(page, { interviewerVoice: false });
   let uploads = 0;
   page.on('request', (sent) => {
     if (sent.url().includes('/transcribe/')) uploads += 1;

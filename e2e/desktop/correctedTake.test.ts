@@ -7,7 +7,7 @@ import { expect, it } from 'vitest';
 import type { InterviewRecord } from '../../contract/records/interviews';
 import { formOf } from '../../testing/modelServer.ts';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { holdTake, passVoiceCheck, startVoiceInterview } from '../../testing/desktop/voiceRoom';
 import { ROOT, until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
@@ -23,7 +23,6 @@ it('corrects a misheard take in the answer box before sending it', async () => {
 
   const s = await desktop.open();
   await s.signInWith(token, user);
-  const text = (selector: string) => textOf(s, selector);
   const value = (selector: string) => s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.value', selector);
   const screens = join(ROOT, 'test-results/screens');
   mkdirSync(screens, { recursive: true });
@@ -32,9 +31,9 @@ it('corrects a misheard take in the answer box before sending it', async () => {
   // The glossary, kept in settings, through real key events.
   await until(async () => ((await s.clickButton('设置')) ? true : undefined), 'the settings button', 30_000);
   await until(async () => ((await s.clickButton('常用术语')) ? true : undefined), 'the glossary row');
-  await until(async () => ((await text('.settings-glossary-add input')) !== null ? true : undefined), 'the glossary dialog');
+  await until(async () => ((await s.text('.settings-glossary-add input')) !== null ? true : undefined), 'the glossary dialog');
   await s.type('.settings-glossary-add input', 'Kafka\uE007');
-  await until(async () => ((await text('.settings-glossary-term')) === 'Kafka' ? true : undefined), 'the added term');
+  await s.untilText('.settings-glossary-term', 'Kafka', 'the added term');
   await s.click('[aria-label="关闭"]');
 
   await passVoiceCheck(s, () => s.click('[role="switch"][aria-label="识别后先确认再发送"]'));
@@ -46,7 +45,7 @@ it('corrects a misheard take in the answer box before sending it', async () => {
 
   // The recognised text waits, editable; nothing has gone to the interviewer yet.
   expect(await until(async () => (await value('.voice-answer-text')) ?? undefined, 'the answer box', 60_000)).toBe(MISHEARD);
-  expect(await text('.voice-hold')).toBeNull();
+  expect(await s.text('.voice-hold')).toBeNull();
   await s.execute(
     `const box = document.querySelector('.voice-answer-text');
      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, arguments[0]);
@@ -59,11 +58,11 @@ it('corrects a misheard take in the answer box before sending it', async () => {
   expect((before.transcript ?? []).filter((message) => message.role === 'user')).toEqual([]);
 
   await s.clickButton('发送');
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the reply', 60_000);
+  await s.untilText('.voice-hold', '按住说话', 'the reply', 60_000);
   await s.clickButton('显示文字');
-  expect(await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer')).toBe(CORRECTED);
+  expect(await until(async () => (await s.text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer')).toBe(CORRECTED);
   // The answer's figures are the take's: the filler word was spoken, though corrected away.
-  expect(await until(async () => (await text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line')).toContain('口头禅 1 次');
+  expect(await until(async () => (await s.text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line')).toContain('口头禅 1 次');
   await screenshot('desktop-corrected-sent.png');
 
   const stored = await desktop.service.call<InterviewRecord>(`interviews/${before.id}/`, undefined, token);

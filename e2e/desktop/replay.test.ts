@@ -4,7 +4,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { expect, it } from 'vitest';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { holdTake, passVoiceCheck, startVoiceInterview } from '../../testing/desktop/voiceRoom';
 import { until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246803';
@@ -26,12 +26,11 @@ it('plays a spoken answer back in the review, from its start and from a mark on 
   const s = await desktop.open();
   await s.signInWith(token, user);
   const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
-  const text = (selector: string) => textOf(s, selector);
   await passVoiceCheck(s);
   await startVoiceInterview(s);
 
   await holdTake(s, 4000);
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
+  await s.untilText('.voice-hold', '按住说话', 'the transcription and reply', 60_000);
 
   await until(async () => ((await clickButton('结束面试')) ? true : undefined), 'the end button');
   await until(async () => ((await clickButton('结束并生成复盘')) ? true : undefined), 'the end confirmation');

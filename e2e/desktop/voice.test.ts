@@ -4,7 +4,7 @@
 import { expect, it } from 'vitest';
 import { formOf } from '../../testing/modelServer.ts';
 import { windowWithRecogniser } from '../../testing/desktop/recogniser';
-import { holdTake, passVoiceCheck, startVoiceInterview, textOf } from '../../testing/desktop/voiceRoom';
+import { holdTake, passVoiceCheck, startVoiceInterview } from '../../testing/desktop/voiceRoom';
 import { until } from '../../testing/desktop/webdriver';
 
 const SMS_CODE = '246802';
@@ -20,7 +20,6 @@ it('runs the device check and sends one held take for transcription', async () =
   const s = await desktop.open();
   await s.signInWith(token, user);
   const clickButton = (label: string, scope?: string) => s.clickButton(label, scope);
-  const text = (selector: string) => textOf(s, selector);
   await passVoiceCheck(s, async () => {
     // Notes every decoded playback: the interviewer is heard only if the window lets sound start
     // without a fresh user gesture.
@@ -34,10 +33,10 @@ it('runs the device check and sends one held take for transcription', async () =
         return start.apply(this, args);
       };`);
   });
-  expect(await text('.message-banner-text')).toBeNull();
+  expect(await s.text('.message-banner-text')).toBeNull();
 
   await startVoiceInterview(s);
-  expect(await text('.interview-room h2')).toBe('语音模拟面试进行中');
+  expect(await s.text('.interview-room h2')).toBe('语音模拟面试进行中');
 
   const played = await s.execute<Array<{ duration: number; ended: boolean }>>('return window.__played');
   expect(played).toHaveLength(1);
@@ -45,12 +44,12 @@ it('runs the device check and sends one held take for transcription', async () =
   expect(played[0].ended).toBe(true);
 
   await holdTake(s, 1500);
-  await until(async () => ((await text('.voice-hold')) === '按住说话' ? true : undefined), 'the transcription and reply', 60_000);
+  await s.untilText('.voice-hold', '按住说话', 'the transcription and reply', 60_000);
   await clickButton('显示文字');
-  const answer = await until(async () => (await text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
+  const answer = await until(async () => (await s.text('.interview-message-user .interview-bubble')) ?? undefined, 'the sent answer');
   expect(answer).toBe(RECOGNISED);
   // The take's delivery is measured in the window too; the recognised sentence holds no filler words.
-  const delivery = await until(async () => (await text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line');
+  const delivery = await until(async () => (await s.text('.interview-message-user .delivery-line')) ?? undefined, 'the delivery line');
   expect(delivery).toContain('口头禅 0 次');
   const [take] = recogniser().requestsTo('/audio/transcriptions');
   const wav = Buffer.from(await ((await formOf(take)).get('file') as File).arrayBuffer());

@@ -35,9 +35,6 @@ export async function seedInterviewUser(service: LocalService): Promise<SignedIn
   return signedIn;
 }
 
-const text = (s: Session, css: string) =>
-  s.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', css);
-
 const messageCount = (s: Session) =>
   s.execute<number>("return document.querySelectorAll('.interview-conversation .interview-message:not(.interview-message-waiting)').length");
 
@@ -101,7 +98,7 @@ export async function answerTurn(s: Session, answer: string): Promise<void> {
   const before = await messageCount(s);
   await s.type('.interview-answer', `${answer}\uE007`);
   await until(async () => ((await messageCount(s)) === before + 2 ? true : undefined), 'the reply', 60_000);
-  const banner = await text(s, '.message-banner');
+  const banner = await s.text('.message-banner');
   if (banner) throw new Error(`banner: ${banner}`);
 }
 

@@ -280,6 +280,16 @@ export class Session {
     return this.script<T>('sync', script, args);
   }
 
+  /** The text of the first element matching a CSS selector, or null when there is none. */
+  text(css: string): Promise<string | null> {
+    return this.execute<string | null>('const found = document.querySelector(arguments[0]); return found && found.textContent', css);
+  }
+
+  /** Waits until the first element matching a CSS selector reads exactly `expected`. */
+  async untilText(css: string, expected: string, what: string, ms?: number): Promise<void> {
+    await until(async () => ((await this.text(css)) === expected ? true : undefined), what, ms);
+  }
+
   /** Puts a sign-in into the page's storage and reloads it, as if the user had signed in before. */
   async signInWith(token: string, user: Record<string, unknown>): Promise<void> {
     await until(async () => ((await this.execute<string>('return document.readyState')) === 'complete' ? true : undefined), 'the page');
